@@ -1,0 +1,158 @@
+// A simulated handset: the composition root that owns one device's clock, scheduler, trace,
+// processes, program table and every platform layer's state (registry, files, drawing, windows,
+// ...). Nothing in the platform is global: a platform call finds its device through the
+// calling simulated thread, so tests may create and destroy devices freely.
+//
+// The driver side (tests, the handset program) starts programs, injects events and lets
+// virtual time pass with run_for / run_until_idle / run_until.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kernel/Clock.h"
+#include "kernel/ProgramTable.h"
+#include "kernel/Scheduler.h"
+#include "kernel/Trace.h"
+#include "ppc/kernel.h"
+
+namespace ppc::registry {
+class Registry;
+}
+namespace ppc::fs {
+class FileSystem;
+}
+namespace ppc::gdi {
+class Gdi;
+}
+
+namespace ppc::kernel {
+
+class Module;
+class Object;
+class Process;
+class Thread;
+
+struct DeviceOptions {
+  // The device image folder (registry.db and files/). Empty: a throwaway device with an
+  // in-memory registry and a temporary files/ folder removed with the device.
+  std::filesystem::path image;
+  SchedulerMode mode = SchedulerMode::Serial;
+  std::uint64_t seed = 1;
+  // Where the loadable modules of the built-in program table are found.
+  std::filesystem::path module_dir;
+  int screen_width = 240;
+  int screen_height = 320;
+
+  // The scheduler mode named by the environment variable PPC_SCHEDULER ("serial" or
+  // "parallel"), so that one test binary runs in both modes.
+  static SchedulerMode mode_from_environment();
+};
+
+class Device {
+ public:
+  // Opens (or creates) the device. Returns null with `error` set when the image cannot be used,
+  // for example a corrupt registry database; the image is then left untouched.
+  static std::unique_ptr<Device> open(const DeviceOptions& options, std::string& error);
+  ~Device();
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  Clock& clock() { return clock_; }
+  Scheduler& scheduler() { return *scheduler_; }
+  Trace& trace() { return trace_; }
+  ProgramTable& programs() { return programs_; }
+  registry::Registry& registry() { return *registry_; }
+  fs::FileSystem& files() { return *files_; }
+  gdi::Gdi& gdi() { return *gdi_; }
+  const DeviceOptions& options() const { return options_; }
+  std::mutex& kernel_lock() { return scheduler_->lock(); }
+
+  // --- Driver side ------------------------------------------------------------------------
+  RunResult run_for(std::uint64_t ms) { return scheduler_->run_for(ms); }
+  RunResult run_until_idle() { return scheduler_->run_until_idle(); }
+  RunResult run_until(const std::function<bool()>& condition, std::uint64_t bound_ms) {
+    return scheduler_->run_until(condition, bound_ms);
+  }
+
+  // Starts a program by device path with a command line, as the shell does. Returns the new
+  // process id, or 0 with `error` set when the path resolves to no installed program.
+  DWORD start_program(std::u16string_view path, std::u16string_view command_line,
+                      std::string* error = nullptr);
+  // Starts a simulated process whose first thread runs `body` (tests and built-in programs).
+  DWORD spawn(std::u16string path, std::u16string command_line, std::function<DWORD()> body);
+
+  struct ProcessInfo {
+    DWORD id = 0;
+    std::u16string path;
+    std::u16string command_line;
+    bool ended = false;
+    DWORD exit_code = STILL_ACTIVE;
+  };
+  std::vector<ProcessInfo> processes() const;  // every process started, ended ones too
+  std::optional<ProcessInfo> process_info(DWORD id) const;
+
+  // Ends every simulated thread (also ones sleeping in endless loops), unloads every module
+  // and releases everything. Called by the destructor; safe to call twice.
+  RunResult shutdown();
+
+  // --- Kernel internals (kernel lock held unless noted) ------------------------------------
+  HANDLE next_handle_value();
+  DWORD next_thread_id() { return next_thread_id_++; }
+  std::shared_ptr<Process> find_process(DWORD id) const;
+  // Creates a thread in `process` running `body`. Returns it registered and runnable.
+  std::shared_ptr<Thread> create_thread(const std::shared_ptr<Process>& process,
+                                        std::function<DWORD()> body, bool suspended);
+  // Creates a process for a resolved program entry. Returns null with error set.
+  std::shared_ptr<Process> create_process(const ProgramEntry& entry,
+                                          std::u16string command_line, std::string& error);
+  // A thread's body has returned (or was ended): bookkeeping, and the end of its process when
+  // it was the first thread or the last one.
+  void thread_exited(Thread& thread, DWORD exit_code);
+  // Asks every thread of the process to end with this code.
+  void terminate_process(Process& process, DWORD exit_code);
+  // Named kernel objects (mutexes, events) share one name space per device.
+  std::shared_ptr<Object> find_named(std::u16string_view name) const;
+  void add_named(std::u16string_view name, const std::shared_ptr<Object>& object);
+  bool is_live_module(const Module* module) const;
+  void register_module(const std::shared_ptr<Module>& module);
+  // Called (kernel lock held) when a process has ended, so that other layers can drop what the
+  // process owned (windows, notification icons, ...). Hooks must not call into programs.
+  void add_process_exit_hook(std::function<void(Process&)> hook);
+
+ private:
+  explicit Device(const DeviceOptions& options);
+  void reap();  // driver side: joins finished host threads, unloads modules
+
+  DeviceOptions options_;
+  Clock clock_;
+  Trace trace_;
+  std::unique_ptr<Scheduler> scheduler_;
+  ProgramTable programs_;
+  std::unique_ptr<registry::Registry> registry_;
+  std::unique_ptr<fs::FileSystem> files_;
+  std::unique_ptr<gdi::Gdi> gdi_;
+  std::filesystem::path temporary_image_;
+
+  std::map<DWORD, std::shared_ptr<Process>> processes_;
+  std::vector<std::shared_ptr<Thread>> live_threads_;
+  std::vector<std::shared_ptr<Thread>> finished_threads_;
+  std::vector<std::shared_ptr<Object>> released_objects_;
+  std::vector<std::shared_ptr<Module>> modules_to_unload_;
+  std::vector<std::weak_ptr<Module>> live_modules_;
+  std::map<std::u16string, std::weak_ptr<Object>> named_;
+  std::vector<std::function<void(Process&)>> exit_hooks_;
+  std::uintptr_t next_handle_ = 0x100;
+  DWORD next_process_id_ = 0x1000;
+  DWORD next_thread_id_ = 0x2000;
+  bool shut_down_ = false;
+};
+
+}  // namespace ppc::kernel
