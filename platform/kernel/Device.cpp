@@ -131,6 +131,7 @@ void Device::thread_exited(Thread& thread, DWORD exit_code) {
     for (auto& owned : thread.owned_mutexes)
       if (auto mutex = owned.lock()) mutex->abandon(thread);
     thread.owned_mutexes.clear();
+    for (auto& hook : thread_exit_hooks_) hook(thread);
     Process& process = thread.process();
     const bool first = !process.threads.empty() && process.threads.front().get() == &thread;
     auto it = std::find_if(live_threads_.begin(), live_threads_.end(),
@@ -205,6 +206,11 @@ void Device::register_module(const std::shared_ptr<Module>& module) {
 void Device::add_process_exit_hook(std::function<void(Process&)> hook) {
   std::lock_guard lock(kernel_lock());
   exit_hooks_.push_back(std::move(hook));
+}
+
+void Device::add_thread_exit_hook(std::function<void(Thread&)> hook) {
+  std::lock_guard lock(kernel_lock());
+  thread_exit_hooks_.push_back(std::move(hook));
 }
 
 void Device::reap() {

@@ -32,6 +32,9 @@ class FileSystem;
 namespace ppc::gdi {
 class Gdi;
 }
+namespace ppc::user {
+class WindowManager;
+}
 
 namespace ppc::kernel {
 
@@ -72,6 +75,7 @@ class Device {
   registry::Registry& registry() { return *registry_; }
   fs::FileSystem& files() { return *files_; }
   gdi::Gdi& gdi() { return *gdi_; }
+  user::WindowManager& windows() { return *windows_; }
   const DeviceOptions& options() const { return options_; }
   std::mutex& kernel_lock() { return scheduler_->lock(); }
 
@@ -126,6 +130,17 @@ class Device {
   // Called (kernel lock held) when a process has ended, so that other layers can drop what the
   // process owned (windows, notification icons, ...). Hooks must not call into programs.
   void add_process_exit_hook(std::function<void(Process&)> hook);
+  // Called (kernel lock held) when a thread has ended, before its waiters are woken, so that
+  // other layers can drop what the thread owned (its windows and message queue). Hooks must not
+  // call into programs.
+  void add_thread_exit_hook(std::function<void(Thread&)> hook);
+  // Programs started at boot before the Startup folder, in order (the shell's own programs).
+  void add_boot_program(std::u16string path, std::u16string command_line) {
+    boot_programs_.emplace_back(std::move(path), std::move(command_line));
+  }
+  const std::vector<std::pair<std::u16string, std::u16string>>& boot_programs() const {
+    return boot_programs_;
+  }
 
  private:
   explicit Device(const DeviceOptions& options);
@@ -139,6 +154,7 @@ class Device {
   std::unique_ptr<registry::Registry> registry_;
   std::unique_ptr<fs::FileSystem> files_;
   std::unique_ptr<gdi::Gdi> gdi_;
+  std::unique_ptr<user::WindowManager> windows_;
   std::filesystem::path temporary_image_;
 
   std::map<DWORD, std::shared_ptr<Process>> processes_;
@@ -149,6 +165,8 @@ class Device {
   std::vector<std::weak_ptr<Module>> live_modules_;
   std::map<std::u16string, std::weak_ptr<Object>> named_;
   std::vector<std::function<void(Process&)>> exit_hooks_;
+  std::vector<std::function<void(Thread&)>> thread_exit_hooks_;
+  std::vector<std::pair<std::u16string, std::u16string>> boot_programs_;
   std::uintptr_t next_handle_ = 0x100;
   DWORD next_process_id_ = 0x1000;
   DWORD next_thread_id_ = 0x2000;

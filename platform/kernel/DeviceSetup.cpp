@@ -12,6 +12,14 @@
 #include "kernel/DefaultImage.h"
 #include "kernel/Device.h"
 #include "registry/Registry.h"
+// NOTE: the window manager is being added; until its header exists the device has none.
+#if __has_include("user/WindowManager.h")
+#include "user/WindowManager.h"
+#else
+namespace ppc::user {
+class WindowManager {};
+}  // namespace ppc::user
+#endif
 
 namespace ppc::kernel {
 
@@ -43,8 +51,12 @@ std::unique_ptr<Device> Device::open(const DeviceOptions& options, std::string& 
       error = "cannot create the device image folder " + image.string() + ": " + ec.message();
       return nullptr;
     }
-    device->registry_ = registry::Registry::open(image / "registry.db", error);
-    if (!device->registry_) return nullptr;
+    auto opened = registry::Registry::open(image / "registry.db");
+    if (!opened.ok()) {
+      error = opened.message();
+      return nullptr;
+    }
+    device->registry_ = std::move(opened).value();
   }
   const auto files_root = (image.empty() ? device->temporary_image_ : image) / "files";
   device->files_ = std::make_unique<fs::FileSystem>(files_root);

@@ -1,0 +1,75 @@
+#include "ScriptRunner.h"
+
+#include "shell/Boot.h"
+
+namespace handset {
+
+std::string ScriptContext::run_for(std::uint64_t ms) {
+  auto result = device_.run_for(ms);
+  if (result.ok()) return {};
+  return std::string("the device stopped: ") + ppc::kernel::to_string(result.status) + "\n" +
+         result.report;
+}
+
+const CommandTable& script_commands() {
+  static const CommandTable table = [] {
+    CommandTable t;
+    add_core_commands(t);
+    add_registry_commands(t);
+    add_file_commands(t);
+    add_process_commands(t);
+    return t;
+  }();
+  return table;
+}
+
+void add_core_commands(CommandTable& table) {
+  table.add({"boot", "boot", [](ScriptContext& context, const ScriptLine& line) -> std::string {
+               if (line.tokens.size() != 1) return "boot takes no arguments";
+               if (context.booted()) return "the device is already booted";
+               std::string error;
+               if (!ppc::shell::boot_device(context.device(), error)) return error;
+               context.set_booted();
+               return context.run_for(0);
+             }});
+  table.add({"wait", "wait DURATION",
+             [](ScriptContext& context, const ScriptLine& line) -> std::string {
+               if (line.tokens.size() != 2) return "usage: wait DURATION";
+               auto ms = parse_duration(line.tokens[1]);
+               if (!ms) return "not a duration: \"" + line.tokens[1] + "\" (write 500ms, 8s, 2m, 1h)";
+               return context.run_for(*ms);
+             }});
+}
+
+int run_script(ppc::kernel::Device& device, const std::string& text,
+               const std::filesystem::path& script_dir, std::ostream& log, std::ostream& errors) {
+  std::vector<ScriptLine> lines;
+  std::string error;
+  if (!parse_script(text, lines, error)) {
+    errors << error << "\n";
+    return 1;
+  }
+  const CommandTable& table = script_commands();
+  // Every line is checked before anything runs, so that a typo late in a script does not cost a
+  // long run.
+  for (const auto& line : lines) {
+    std::size_t used = 0;
+    if (!table.find(line, used)) {
+      errors << "line " << line.number << ": unknown command \"" << line.tokens[0] << "\"\n";
+      return 1;
+    }
+  }
+  ScriptContext context(device, script_dir, log);
+  for (const auto& line : lines) {
+    std::size_t used = 0;
+    const CommandSpec* command = table.find(line, used);
+    std::string failure = command->handler(context, line);
+    if (!failure.empty()) {
+      errors << "line " << line.number << ": " << line.text << "\n  " << failure << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace handset

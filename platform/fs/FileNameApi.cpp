@@ -1,0 +1,67 @@
+// The C API functions that work on files and folders by name.
+
+#include "fs/FileSystem.h"
+#include "kernel/Current.h"
+#include "ppc/files.h"
+
+namespace {
+
+BOOL report(DWORD error) {
+  if (error == ERROR_SUCCESS) return TRUE;
+  ppc::kernel::set_last_error(error);
+  return FALSE;
+}
+
+}  // namespace
+
+PPCAPI DWORD GetFileAttributesW(LPCWSTR fileName) {
+  ppc::kernel::checkpoint();
+  if (fileName == nullptr) {
+    ppc::kernel::set_last_error(ERROR_PATH_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  ppc::fs::Result<ppc::fs::EntryInfo> entry = ppc::fs::current_files().stat(fileName);
+  if (!entry) {
+    ppc::kernel::set_last_error(entry.error());
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return entry->attributes;
+}
+
+PPCAPI BOOL SetFileAttributesW(LPCWSTR fileName, DWORD attributes) {
+  ppc::kernel::checkpoint();
+  if (fileName == nullptr) return report(ERROR_PATH_NOT_FOUND);
+  return report(ppc::fs::current_files().set_attributes(fileName, attributes));
+}
+
+PPCAPI BOOL DeleteFileW(LPCWSTR fileName) {
+  ppc::kernel::checkpoint();
+  if (fileName == nullptr) return report(ERROR_PATH_NOT_FOUND);
+  return report(ppc::fs::current_files().delete_file(fileName));
+}
+
+PPCAPI BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes) {
+  ppc::kernel::checkpoint();
+  if (pathName == nullptr) return report(ERROR_PATH_NOT_FOUND);
+  return report(ppc::fs::current_files().create_directory(pathName));
+}
+
+PPCAPI BOOL RemoveDirectoryW(LPCWSTR pathName) {
+  ppc::kernel::checkpoint();
+  if (pathName == nullptr) return report(ERROR_PATH_NOT_FOUND);
+  return report(ppc::fs::current_files().remove_directory(pathName));
+}
+
+PPCAPI BOOL MoveFileW(LPCWSTR existingFileName, LPCWSTR newFileName) {
+  ppc::kernel::checkpoint();
+  if (existingFileName == nullptr || newFileName == nullptr) return report(ERROR_PATH_NOT_FOUND);
+  return report(ppc::fs::current_files().move(existingFileName, newFileName));
+}
+
+PPCAPI BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists) {
+  ppc::kernel::checkpoint();
+  if (existingFileName == nullptr || newFileName == nullptr) return report(ERROR_PATH_NOT_FOUND);
+  return report(ppc::fs::current_files().copy(
+      existingFileName, newFileName,
+      failIfExists ? ppc::fs::IfExists::Fail : ppc::fs::IfExists::Replace));
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "TempImage.h"
+#include "fs/FileSystem.h"
+#include "fs/Unicode.h"
+
+namespace ppc::fs {
+namespace {
+
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"Ring1.wav", "ring2.WAV", "alarm.mp3", "README", "notes.txt.bak",
+                             "a.b.c", "x", "Ring10.wav"}) {
+      image.put(std::string("Windows/Rings/") + name, name);
+    }
+    image.folder("Windows/Rings/Sub");
+  }
+
+  // The names found for a pattern, in the order found.
+  std::vector<std::string> found(std::u16string_view pattern) {
+    Result<std::vector<EntryInfo>> entries = files.find(pattern);
+    std::vector<std::string> names;
+    if (!entries) return names;
+    for (const EntryInfo& entry : *entries) names.push_back(*utf16_to_utf8(entry.name));
+    return names;
+  }
+
+  // The host folder's own order, keeping the names in wanted.
+  std::vector<std::string> host_order(const std::set<std::string>& wanted) {
+    std::vector<std::string> names;
+    for (const std::string& name :
+         test::TempImage::readdir_names(image.files() / "Windows/Rings")) {
+      if (wanted.contains(name)) names.push_back(name);
+    }
+    return names;
+  }
+
+  test::TempImage image;
+  FileSystem files{image.files()};
+};
+
+TEST_F(SearchTest, PatternsMatchInTheHostFoldersOrder) {
+  const std::set<std::string> all = {"Ring1.wav", "ring2.WAV",     "alarm.mp3",
+                                     "README",    "notes.txt.bak", "a.b.c",
+                                     "x",         "Ring10.wav",    "Sub"};
+  const std::pair<std::u16string, std::set<std::string>> cases[] = {
+      {u"*", all},
+      {u"*.*", all},
+      {u"*.wav", {"Ring1.wav", "ring2.WAV", "Ring10.wav"}},
+      {u"*.WAV", {"Ring1.wav", "ring2.WAV", "Ring10.wav"}},
+      {u"ring?.wav", {"Ring1.wav", "ring2.WAV"}},
+      {u"Ring*.wav", {"Ring1.wav", "ring2.WAV", "Ring10.wav"}},
+      {u"?", {"x"}},
+      {u"*.b*", {"notes.txt.bak", "a.b.c"}},
+      {u"readme.*", {"README"}},
+      {u"SUB", {"Sub"}},
+      {u"ring1.WAV", {"Ring1.wav"}},
+  };
+  for (const auto& [pattern, expected] : cases) {
+    std::u16string full = u"\\Windows\\Rings\\" + pattern;
+    EXPECT_EQ(found(full), host_order(expected)) << std::string(pattern.begin(), pattern.end());
+  }
+}
+
+TEST_F(SearchTest, NoMatchAndMissingFolderFailDifferently) {
+  EXPECT_EQ(files.find(u"\\Windows\\Rings\\*.ogg").error(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(files.find(u"\\Windows\\Nowhere\\*").error(), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(files.find(u"\\Windows\\Rings\\x\\*").error(), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(files.find(u"\\Windows\\Rings\\").error(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(files.find(u"\\Win*\\Rings\\*").error(), ERROR_INVALID_NAME);
+}
+
+TEST_F(SearchTest, SearchesFromTheRoot) {
+  EXPECT_EQ(found(u"\\*"), std::vector<std::string>{"Windows"});
+  EXPECT_EQ(found(u"*"), std::vector<std::string>{"Windows"});
+  EXPECT_EQ(found(u"windows"), std::vector<std::string>{"Windows"});
+}
+
+TEST_F(SearchTest, EntriesCarryWhatTheFindRecordNeeds) {
+  Result<std::vector<EntryInfo>> entries = files.find(u"\\WINDOWS\\RINGS\\r*");
+  ASSERT_TRUE(entries.ok());
+  for (const EntryInfo& entry : *entries) {
+    std::string name = *utf16_to_utf8(entry.name);
+    if (name == "README") {
+      EXPECT_EQ(entry.size, 6u);
+      EXPECT_EQ(entry.attributes, DWORD{FILE_ATTRIBUTE_ARCHIVE});
+      EXPECT_GT(entry.write_time, 0u);
+      EXPECT_NE(entry.object_id, 0u);
+    }
+  }
+  Result<std::vector<EntryInfo>> sub = files.find(u"\\Windows\\Rings\\Sub");
+  ASSERT_TRUE(sub.ok());
+  EXPECT_EQ(sub->front().attributes, DWORD{FILE_ATTRIBUTE_DIRECTORY});
+  EXPECT_EQ(sub->front().size, 0u);
+}
+
+TEST_F(SearchTest, ListingGivesTheWholeFolder) {
+  Result<std::vector<EntryInfo>> entries = files.list(u"\\windows\\rings");
+  ASSERT_TRUE(entries.ok());
+  EXPECT_EQ(entries->size(), 9u);
+  EXPECT_EQ(files.list(u"\\windows\\rings\\x").error(), ERROR_PATH_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace ppc::fs
