@@ -18,6 +18,8 @@ const CommandTable& script_commands() {
     add_registry_commands(t);
     add_file_commands(t);
     add_process_commands(t);
+    add_sound_commands(t);
+    add_screen_commands(t);
     return t;
   }();
   return table;

@@ -40,6 +40,8 @@ void add_core_commands(CommandTable& table);
 void add_registry_commands(CommandTable& table);
 void add_file_commands(CommandTable& table);
 void add_process_commands(CommandTable& table);
+void add_sound_commands(CommandTable& table);
+void add_screen_commands(CommandTable& table);
 
 // Runs the script text. Returns 0 when every line held, 1 otherwise (after writing the failing
 // line and why to `errors`).

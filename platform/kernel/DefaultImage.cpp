@@ -7,10 +7,13 @@
 #include "kernel/Device.h"
 #include "kernel/Text.h"
 #include "registry/Registry.h"
+#include "shell/Shell.h"
 
 namespace ppc::kernel {
 
 void install_default_programs(Device& device) {
+  // The shell (navigation bar, menu bar, Today screen) is built in and started at boot.
+  shell::install_shell_programs(device);
   // Every module built into the module folder is installed under \Windows by its device file
   // name: "kivoplus.exe.so" is the program \Windows\kivoplus.exe, "x.dll.so" a library.
   const auto& dir = device.options().module_dir;

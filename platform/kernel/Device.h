@@ -35,6 +35,9 @@ class Gdi;
 namespace ppc::user {
 class WindowManager;
 }
+namespace ppc::hw {
+class Hardware;
+}
 
 namespace ppc::kernel {
 
@@ -76,6 +79,7 @@ class Device {
   fs::FileSystem& files() { return *files_; }
   gdi::Gdi& gdi() { return *gdi_; }
   user::WindowManager& windows() { return *windows_; }
+  hw::Hardware& hardware() { return *hardware_; }
   const DeviceOptions& options() const { return options_; }
   std::mutex& kernel_lock() { return scheduler_->lock(); }
 
@@ -155,6 +159,7 @@ class Device {
   std::unique_ptr<fs::FileSystem> files_;
   std::unique_ptr<gdi::Gdi> gdi_;
   std::unique_ptr<user::WindowManager> windows_;
+  std::unique_ptr<hw::Hardware> hardware_;
   std::filesystem::path temporary_image_;
 
   std::map<DWORD, std::shared_ptr<Process>> processes_;

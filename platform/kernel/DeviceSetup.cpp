@@ -8,20 +8,31 @@
 
 #include "fs/FileSystem.h"
 #include "gdi/Gdi.h"
+#include "hw/Hardware.h"
 #include "kernel/Current.h"
 #include "kernel/DefaultImage.h"
 #include "kernel/Device.h"
 #include "registry/Registry.h"
-// NOTE: the window manager is being added; until its header exists the device has none.
-#if __has_include("user/WindowManager.h")
 #include "user/WindowManager.h"
-#else
-namespace ppc::user {
-class WindowManager {};
-}  // namespace ppc::user
-#endif
 
 namespace ppc::kernel {
+
+namespace {
+
+// The handset keeps its master volume across restarts in the sound settings.
+void restore_hardware_state(Device& device) {
+  auto& registry = device.registry();
+  auto key = registry.open_key(registry::Registry::root(registry::Root::CurrentUser),
+                               u"ControlPanel\\Volume");
+  if (!key.ok()) return;
+  auto value = registry.query_value(key.value(), u"Volume");
+  if (!value.ok() || value.value().type != REG_DWORD || value.value().data.size() != 4) return;
+  const auto& d = value.value().data;
+  device.hardware().set_master_volume(static_cast<DWORD>(d[0] | d[1] << 8 | d[2] << 16) |
+                                      static_cast<DWORD>(d[3]) << 24);
+}
+
+}  // namespace
 
 Device::Device(const DeviceOptions& options)
     : options_(options), trace_([this] { return clock_.now_ms(); }) {
@@ -59,10 +70,18 @@ std::unique_ptr<Device> Device::open(const DeviceOptions& options, std::string& 
     device->registry_ = std::move(opened).value();
   }
   const auto files_root = (image.empty() ? device->temporary_image_ : image) / "files";
-  device->files_ = std::make_unique<fs::FileSystem>(files_root);
+  try {
+    device->files_ = std::make_unique<fs::FileSystem>(files_root);
+  } catch (const std::system_error& e) {
+    error = "cannot open the device's files " + files_root.string() + ": " + e.what();
+    return nullptr;
+  }
   device->gdi_ = std::make_unique<gdi::Gdi>(options.screen_width, options.screen_height);
+  device->windows_ = std::make_unique<user::WindowManager>(*device);
+  device->hardware_ = std::make_unique<hw::Hardware>(device->trace_);
   install_default_programs(*device);
   if (fresh && !populate_default_image(*device, error)) return nullptr;
+  restore_hardware_state(*device);
   return device;
 }
 
@@ -85,3 +104,6 @@ FileSystem& current_files() { return kernel::current_device().files(); }
 namespace ppc::gdi {
 Gdi& current_gdi() { return kernel::current_device().gdi(); }
 }  // namespace ppc::gdi
+namespace ppc::hw {
+Hardware& current_hardware() { return kernel::current_device().hardware(); }
+}  // namespace ppc::hw

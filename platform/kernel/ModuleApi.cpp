@@ -11,6 +11,8 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
   ApiCall call;
   std::u16string name = ppc::kernel::from_wide(fileName);
   auto entry = call.device.programs().resolve(name, /*library=*/true);
+  // A program module may be loaded too, for its resources: its entry point is not run.
+  if (!entry) entry = call.device.programs().resolve(name, /*library=*/false);
   if (!entry || entry->kind != ppc::kernel::ProgramEntry::Kind::Module) {
     call.fail(ERROR_MOD_NOT_FOUND);
     return nullptr;

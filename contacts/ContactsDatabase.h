@@ -1,0 +1,4 @@
+// The name of the platform's contacts database, read once at start-up.
+#pragma once
+
+void LoadContactsDatabaseName();

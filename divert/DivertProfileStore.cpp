@@ -1,0 +1,70 @@
+#include "divert/DivertProfileStore.h"
+
+#include "profiles/KivoRegistry.h"
+#include "profiles/PhoneProfileStore.h"
+#include "ppc/resources.h"
+
+DivertProfile LoadedDivertProfile = {};
+
+namespace {
+
+void DivertKeyName(WCHAR (&name)[16], int index) {
+  char digits[16];
+  int n = 0;
+  long long value = index < 0 ? -static_cast<long long>(index) : index;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value && n < 15);
+  int i = 0;
+  name[i++] = u'C';
+  if (index < 0) name[i++] = u'-';
+  while (n > 0 && i < 15) name[i++] = digits[--n];
+  name[i] = 0;
+}
+
+}  // namespace
+
+void LoadDivertProfile(int index) {
+  LoadedDivertProfile = DivertProfile{};
+  if (index == -1) return;
+  WCHAR keyName[16];
+  DivertKeyName(keyName, index);
+  HKEY key = OpenKivoKey(keyName);
+  if (!key) return;
+  struct Field {
+    LPCWSTR name;
+    WCHAR* target;
+  };
+  const Field fields[] = {{u"Name", LoadedDivertProfile.name},
+                          {u"ALL", LoadedDivertProfile.all},
+                          {u"NA", LoadedDivertProfile.na},
+                          {u"NOANS", LoadedDivertProfile.noAnswer},
+                          {u"BUSY", LoadedDivertProfile.busy}};
+  WCHAR text[256];
+  for (const Field& field : fields)
+    if (ReadRegString(key, field.name, text) >= 0) CopyString(field.target, 80, text);
+  RegCloseKey(key);
+}
+
+void SaveDivertProfile(int index) {
+  WCHAR keyName[16];
+  DivertKeyName(keyName, index);
+  HKEY key = CreateKivoKey(keyName);
+  if (!key) return;
+  WriteRegString(key, u"Name", LoadedDivertProfile.name);
+  WriteRegString(key, u"ALL", LoadedDivertProfile.all);
+  WriteRegString(key, u"NA", LoadedDivertProfile.na);
+  WriteRegString(key, u"NOANS", LoadedDivertProfile.noAnswer);
+  WriteRegString(key, u"BUSY", LoadedDivertProfile.busy);
+  RegCloseKey(key);
+}
+
+void WriteDefaultDivertProfiles() {
+  LoadedDivertProfile = DivertProfile{};
+  for (int n = 0; n < kDivertProfileCount; ++n) {
+    LoadedDivertProfile.name[0] = 0;
+    LoadStringW(instanceHandle, kStringFirstDivertProfileName + n, LoadedDivertProfile.name, 80);
+    SaveDivertProfile(n);
+  }
+}

@@ -1,0 +1,25 @@
+// Reading and writing the suite's registry tree, HKEY_CURRENT_USER\Software\Kivo\KivoPlus, the
+// way every part of both deliverables does it: writers open "Software" and create each level
+// below it in turn; readers use 512-byte buffers; strings are stored with their terminator.
+#pragma once
+
+#include "ppc/registry.h"
+#include "ppc/types.h"
+
+// Opens Software, creates Kivo, KivoPlus and, when given, `subkey` below it. Null when any
+// level fails; the caller closes the key it gets.
+HKEY CreateKivoKey(LPCWSTR subkey);
+// Opens Software\Kivo\KivoPlus\<subkey> (or the KivoPlus key itself) without creating it.
+HKEY OpenKivoKey(LPCWSTR subkey);
+
+// Reads a string value into a zero-filled 256-unit (512-byte) buffer. Returns the length of the
+// string, or -1 when the value cannot be read into the buffer.
+int ReadRegString(HKEY key, LPCWSTR name, WCHAR (&buffer)[256]);
+// Reads a 4-byte value. Returns false when it cannot be read.
+bool ReadRegNumber(HKEY key, LPCWSTR name, int& value);
+// Writes a string with its terminator counted in the stored length.
+void WriteRegString(HKEY key, LPCWSTR name, const WCHAR* text);
+void WriteRegNumber(HKEY key, LPCWSTR name, int value);
+
+// Copies at most `capacity - 1` characters and a terminator.
+void CopyString(WCHAR* target, int capacity, const WCHAR* source);

@@ -1,0 +1,31 @@
+// What the main window hands to the other parts of the program. Each function belongs to the
+// part named beside it; the ones whose part is not built yet do nothing.
+#pragma once
+
+#include "ppc/types.h"
+
+// Common controls (list views, trackbars, ...) for the dialogs.
+void InitializeCommonControls();
+
+// Phone and messenger hooks: the hook thread, the phone window's replaced procedures, the
+// vibrate pulse when a call is answered.
+DWORD HookThread(LPVOID);
+void UnhookPhoneWindow();
+void VibratePulse();
+
+// Status sources: the values each status tick polls.
+void PollStatusSources();
+bool MessengerPasswordStored();
+void HangUpDataConnection();
+
+// Dialogs and menus of later parts. Each returns what its dialog returned (0: cancelled).
+void ShowOptions(HWND owner);
+int RunPhoneProfileList(HWND owner);
+int RunDivertProfileList(HWND owner);
+void ShowCardMenu(int x, int y);
+void SendCardByInfrared();
+
+// The add-sender, messenger and phone-settings hooks installed by the watch tick.
+LRESULT AddSenderDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MessengerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PhoneSettingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

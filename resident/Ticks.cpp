@@ -1,0 +1,134 @@
+// The main window's timers: the start-up delay, the status tick (every 2 s until the phone
+// window is hooked, then every 15 s) and the watch tick (every second).
+#include "Resident.h"
+#include "profiles/SoundSettings.h"
+#include "resident/IconActions.h"
+#include "resident/MainHandlers.h"
+#include "resident/NotificationIcons.h"
+#include "resident/SettingsStore.h"
+
+namespace {
+
+constexpr int kInboxAddSenderControl = 33085;
+constexpr int kPhoneSettingsForwardControl = 4553;
+
+bool ClassIs(HWND window, std::u16string_view name, bool ignoreCase) {
+  WCHAR buffer[64] = {};
+  GetClassNameW(window, buffer, 64);
+  std::u16string_view actual(buffer);
+  if (!ignoreCase) return actual == name;
+  if (actual.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    if (lower(actual[i]) != lower(name[i])) return false;
+  }
+  return true;
+}
+
+void StartMessengerOnNewConnection(bool dataWasUp) {
+  if (!messengerOnNewGprs) return;
+  if (IsWindow(messengerWindow.load()) || dataWasUp || !cellularDataUp.load()) return;
+  HWND returnTo = GetForegroundWindow();
+  StartProgram(u"\\Windows\\instmsgr.exe", nullptr);
+  Sleep(500);
+  if (HWND messenger = FindWindowW(u"MSIM_WNDCLASSNAME", nullptr)) {
+    messengerWindow = messenger;
+    SubclassWindow(messenger, MessengerWindowProc);
+    SetForegroundWindow(returnTo);
+  }
+}
+
+void WatchInbox() {
+  if (!enableAddSender) {
+    inboxDialog = nullptr;
+    return;
+  }
+  HWND inbox = FindWindowW(u"Inbox.MainWnd", nullptr);
+  if (!inbox) return;
+  WCHAR title[257] = {};
+  GetWindowTextW(inbox, title, 257);
+  HWND dialog = FindWindowW(u"Dialog", title);
+  if (!dialog) {
+    inboxDialog = nullptr;
+  } else if (dialog != inboxDialog && GetDlgItem(dialog, kInboxAddSenderControl)) {
+    inboxDialog = dialog;
+    SubclassWindow(dialog, AddSenderDialogProc);
+  }
+}
+
+void WatchMessenger() {
+  if (!MessengerPasswordStored()) return;
+  if (!messengerOnNewGprs && !showMessengerIcon && !messengerAfterCall) return;
+  HWND messenger = messengerWindow.load();
+  if (!messenger) {
+    if (HWND found = FindWindowW(u"MSIM_WNDCLASSNAME", nullptr)) {
+      messengerWindow = found;
+      SubclassWindow(found, MessengerWindowProc);
+    }
+  } else if (IsWindow(messenger)) {
+    messengerConnected = GetWindow(messenger, GW_CHILD) != nullptr;
+    if (showMessengerIcon && MessengerIconShown() != messengerConnected.load()) RefreshIcons();
+  } else {
+    messengerConnected = false;
+    messengerWindow = nullptr;
+    messengerSignInPending = false;
+    if (showMessengerIcon && MessengerIconShown()) RefreshIcons();
+  }
+}
+
+void WatchPhoneSettings() {
+  if (!enableDivertProfiles || !FindWindowW(u"CPL_Phone", nullptr)) return;
+  HWND dialog = FindWindowW(u"Dialog", nullptr);
+  if (!dialog || dialog == phoneSettingsDialog) return;
+  HWND field = GetDlgItem(dialog, kPhoneSettingsForwardControl);
+  if (!field || !ClassIs(field, u"sbedit", true)) return;
+  phoneSettingsDialog = dialog;
+  if (divertInProgress.load()) divertCancelled = true;
+  SubclassWindow(dialog, PhoneSettingsDialogProc);
+}
+
+}  // namespace
+
+void StartupStep(HWND window) {
+  KillTimer(window, kTimerStartup);
+  SetTimer(window, kTimerStatusFast, 2000, nullptr);
+  SetTimer(window, kTimerWatch, 1000, nullptr);
+}
+
+void StatusTick(HWND window, UINT_PTR timer) {
+  if (!phoneHooked.load() && !hookThreadStarted.load()) {
+    hookThreadStarted = true;
+    if (HANDLE thread = CreateThread(nullptr, 0, HookThread, nullptr, 0, nullptr))
+      CloseHandle(thread);
+  }
+  if (phoneHooked.load() && timer == kTimerStatusFast) {
+    KillTimer(window, kTimerStatusFast);
+    SetTimer(window, kTimerStatusSteady, 15000, nullptr);
+  }
+  if (firstTick && !phoneHooked.load()) PostMessageW(mainWindow, MSG_REFRESH_LINE_STATUS, 0, 0);
+  if (currentPhoneProfile.load() != -1) {
+    CheckPhoneProfileMatch();
+    if (currentPhoneProfile.load() == -1 && !firstTick) SaveSettings();
+  }
+  firstTick = false;
+
+  const bool dataWasUp = cellularDataUp.load();
+  PollStatusSources();
+  PublishStatus();
+
+  if (!MessengerPasswordStored()) return;
+  StartMessengerOnNewConnection(dataWasUp);
+  if (messengerOnNewGprs && !dataWasUp && cellularDataUp.load() && !messengerConnected.load() &&
+      IsWindow(messengerWindow.load()))
+    SendMessageW(mainWindow, MSG_MESSENGER_SIGNIN, 0, 0);
+}
+
+void WatchTick(HWND) {
+  if (divertInProgress.load())
+    AnimateMainIcon(true);
+  else
+    AnimateMainIcon(false);
+  WatchInbox();
+  WatchMessenger();
+  WatchPhoneSettings();
+}
