@@ -9,3 +9,25 @@ function(ppc_add_module name file)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
   target_link_libraries(${name} PRIVATE ppc)
 endfunction()
+
+# ppc_add_resources(TARGET SOURCE [NAME name]): compiles the module's resource source (a .rc
+# text with the pixel art and headers it names) with rescomp and adds the generated C++ to
+# TARGET. The generated file defines NAME_resources() and NAME_resource_count() (by default
+# ppc_module_resources() and ppc_module_resource_count(), declared in ppc/resources.h) for the
+# module's descriptor. A mistake in the source fails the build with its file and line.
+function(ppc_add_resources target source)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "NAME" "")
+  if(NOT arg_NAME)
+    set(arg_NAME ppc_module)
+  endif()
+  get_filename_component(source_path ${source} ABSOLUTE)
+  get_filename_component(source_name ${source} NAME_WE)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${source_name}_resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ppc_rescomp ${source_path} -o ${output} --name ${arg_NAME} --depfile ${output}.d
+    DEPENDS ppc_rescomp ${source_path}
+    DEPFILE ${output}.d
+    COMMENT "Compiling resources ${source}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+endfunction()
