@@ -36,6 +36,8 @@ std::shared_ptr<Thread> Device::create_thread(const std::shared_ptr<Process>& pr
   process->threads.push_back(thread);
   live_threads_.push_back(thread);
   scheduler_->add_thread(*thread, suspended);
+  trace_.record("thread.start", {{"pid", std::to_string(process->id())},
+                                 {"tid", std::to_string(thread->id())}});
   thread->launch();
   return thread;
 }
