@@ -19,6 +19,7 @@ const CommandTable& script_commands() {
     add_file_commands(t);
     add_process_commands(t);
     add_sound_commands(t);
+    add_message_commands(t);
     add_screen_commands(t);
     return t;
   }();

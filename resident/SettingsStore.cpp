@@ -17,7 +17,8 @@ std::atomic<bool> showCardIcon{false};
 std::atomic<bool> showCalculatorIcon{false};
 std::atomic<bool> enableAddSender{false};
 std::atomic<bool> messengerAfterCall{false};
-std::atomic<bool> enableDivertProfiles{false};
+// On by default: a device that never stored settings offers divert profiles.
+std::atomic<bool> enableDivertProfiles{true};
 std::atomic<bool> showMessengerIcon{false};
 std::atomic<bool> messengerOnNewGprs{false};
 std::atomic<bool> showNotesIcon{false};

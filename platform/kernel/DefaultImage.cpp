@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "apps/Programs.h"
 #include "fs/FileSystem.h"
 #include "kernel/Device.h"
 #include "kernel/Text.h"
@@ -14,6 +15,9 @@ namespace ppc::kernel {
 void install_default_programs(Device& device) {
   // The shell (navigation bar, menu bar, Today screen) is built in and started at boot.
   shell::install_shell_programs(device);
+  // The simulated platform programs (control panel, phone, File Explorer, ...), the phone
+  // program among the boot programs.
+  apps::install_platform_programs(device);
   // Every module built into the module folder is installed under \Windows by its device file
   // name: "kivoplus.exe.so" is the program \Windows\kivoplus.exe, "x.dll.so" a library.
   const auto& dir = device.options().module_dir;
@@ -176,6 +180,15 @@ bool populate_default_image(Device& device, std::string& error) {
   for (const char16_t* folder : {u"\\Windows\\StartUp", u"\\Windows\\Start Menu\\Programs\\Games",
                                  u"\\Windows\\Favorites", u"\\Temp"}) {
     files.create_directories(folder);
+  }
+  // The resident program starts from the Startup folder, as installed on a handset, when its
+  // module is there.
+  if (device.programs().resolve(u"\\Windows\\kivoplus.exe")) {
+    if (files.put_file(u"\\Windows\\StartUp\\kivoplus.lnk", "23#\\Windows\\kivoplus.exe") !=
+        ERROR_SUCCESS) {
+      error = "the default files cannot be written: \\Windows\\StartUp\\kivoplus.lnk";
+      return false;
+    }
   }
   return true;
 }

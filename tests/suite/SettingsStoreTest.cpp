@@ -24,6 +24,8 @@ void ResetGlobals() {
                      &showCardIcon, &showCalculatorIcon, &enableAddSender, &messengerAfterCall,
                      &enableDivertProfiles, &showMessengerIcon, &messengerOnNewGprs, &showNotesIcon})
     *flag = false;
+  // The built-in defaults: divert profiles offered, large icons.
+  enableDivertProfiles = true;
   largeIcons = false;
   showDate = false;
   vibrateOnCallResponse = false;
