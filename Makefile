@@ -27,7 +27,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/bin/handset boot --for 30s
+	$(BUILD)/bin/handset boot --for 30s --screenshot $(BUILD)/screen.png
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -55,8 +55,8 @@ std::string encode_value(const std::string& type, const std::vector<std::string>
       } else {
         v = std::stoll(t, &used, 10);
       }
-      if (used != t.size() || v < -2147483648LL || v > 0xFFFFFFFFLL)
-        return "not a 32-bit number: \"" + t + "\"";
+      if (used != t.size()) return "not a number: \"" + t + "\"";
+      if (v < -2147483648LL || v > 0xFFFFFFFFLL) return "not a 32-bit number: \"" + t + "\"";
       const auto u = static_cast<std::uint32_t>(v);
       reg_type = REG_DWORD;
       for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));

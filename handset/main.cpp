@@ -14,6 +14,7 @@
 #include "ScriptRunner.h"
 #include "kernel/Device.h"
 #include "shell/Boot.h"
+#include "shell/ScreenLevers.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ const char kUsage[] =
     "usage: handset [--device DIR] [--fresh] [--trace FILE] [--seed N] COMMAND ...\n"
     "\n"
     "commands:\n"
-    "  boot [--for DURATION] [--realtime]   boot the device and run it (default 30s)\n"
+    "  boot [--for DURATION] [--realtime] [--screenshot FILE.png]\n"
+    "                                       boot the device and run it (default 30s), then\n"
+    "                                       write the screen as PNG\n"
+    "  screenshot FILE.png [--after DURATION]\n"
+    "                                       boot, run (default: until idle), write the screen\n"
     "  run SCRIPT                           run a scenario script in virtual time\n"
     "  reg export [KEY]                     print the registry (or one key) as .reg text\n"
     "  reg import FILE                      import a .reg file (all or nothing)\n"
@@ -78,6 +83,7 @@ std::unique_ptr<ppc::kernel::Device> open_device(const Options& options, std::of
 int command_boot(const Options& options) {
   std::uint64_t duration = 30'000;
   bool realtime = false;
+  std::string screenshot;
   for (std::size_t i = 1; i < options.command.size(); ++i) {
     const std::string& arg = options.command[i];
     if (arg == "--for" && i + 1 < options.command.size()) {
@@ -86,6 +92,8 @@ int command_boot(const Options& options) {
       duration = *ms;
     } else if (arg == "--realtime") {
       realtime = true;
+    } else if (arg == "--screenshot" && i + 1 < options.command.size()) {
+      screenshot = options.command[++i];
     } else {
       return fail("boot: unknown argument " + arg);
     }
@@ -110,7 +118,48 @@ int command_boot(const Options& options) {
   for (const auto& p : device->processes())
     std::cout << (p.ended ? "exited  " : "running ") << ppc::kernel::to_utf8(p.path)
               << (p.ended ? " with code " + std::to_string(p.exit_code) : "") << "\n";
+  if (!screenshot.empty()) {
+    if (!ppc::shell::write_screenshot(*device, screenshot, error)) return fail(error);
+    std::cout << "screenshot: " << screenshot << "\n";
+  }
   std::cout << "virtual time " << device->clock().now_ms() / 1000.0 << " s; shutting down\n";
+  auto down = device->shutdown();
+  if (!down.ok()) {
+    std::cerr << "handset: shutdown: " << down.report << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int command_screenshot(const Options& options) {
+  std::string file;
+  std::uint64_t after = 0;
+  for (std::size_t i = 1; i < options.command.size(); ++i) {
+    const std::string& arg = options.command[i];
+    if (arg == "--after" && i + 1 < options.command.size()) {
+      auto ms = handset::parse_duration(options.command[++i]);
+      if (!ms) return fail("not a duration: " + options.command[i]);
+      after = *ms;
+    } else if (file.empty() && !arg.empty() && arg[0] != '-') {
+      file = arg;
+    } else {
+      return fail("screenshot: unknown argument " + arg);
+    }
+  }
+  if (file.empty()) return fail("usage: handset screenshot FILE.png [--after DURATION]");
+  std::ofstream trace;
+  auto device = open_device(options, trace);
+  if (!device) return 1;
+  std::string error;
+  if (!ppc::shell::boot_device(*device, error)) return fail("boot failed: " + error);
+  auto result = device->run_for(after);
+  if (!result.ok()) {
+    std::cerr << "handset: the device stopped: " << ppc::kernel::to_string(result.status) << "\n"
+              << result.report << "\n";
+    return 1;
+  }
+  if (!ppc::shell::write_screenshot(*device, file, error)) return fail(error);
+  std::cout << file << "\n";
   auto down = device->shutdown();
   if (!down.ok()) {
     std::cerr << "handset: shutdown: " << down.report << "\n";
@@ -188,6 +237,7 @@ int main(int argc, char** argv) {
   const std::string& command = options.command[0];
   if (command == "boot") return command_boot(options);
   if (command == "run") return command_run(options);
+  if (command == "screenshot") return command_screenshot(options);
   if (command == "reg") return command_reg(options);
   std::cerr << kUsage;
   return fail("unknown command " + command);

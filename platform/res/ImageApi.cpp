@@ -37,7 +37,10 @@ HICON load_icon(ApiCall& call, HINSTANCE instance, LPCWSTR name, int size) {
   std::vector<gdi::IconImage> chosen{all->image_for(size)};
   gdi::Gdi& drawing = call.device.gdi();
   call.lock.unlock();
-  HICON icon = drawing.add_icon(gdi::Icon::make(std::move(chosen)));
+  auto picture = gdi::Icon::make(std::move(chosen));
+  // The icon remembers the resource it came from: the shell traces it for notification icons.
+  if (picture) picture->set_resource_id(*id);
+  HICON icon = drawing.add_icon(std::move(picture));
   call.lock.lock();
   if (!icon) call.fail(ERROR_NOT_ENOUGH_MEMORY);
   return icon;
