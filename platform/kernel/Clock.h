@@ -27,7 +27,7 @@ class Clock {
 
  private:
   std::atomic<std::uint64_t> now_ms_{0};
-  // FILETIME at boot (tick 0). Defaults to 2007-06-01 09:00 UTC, a plausible handset date.
+  // FILETIME at boot (tick 0). Defaults to 2007-06-01 07:00 UTC, a plausible handset date.
   std::atomic<std::uint64_t> boot_filetime_{128251548000000000ull};
   std::atomic<int> bias_minutes_{0};
 };

@@ -8,6 +8,7 @@
 #include "kernel/Text.h"
 #include "shell/ShellArt.h"
 #include "shell/ShellLayout.h"
+#include "shell/VolumePopup.h"
 
 namespace ppc::shell {
 
@@ -131,8 +132,7 @@ void NavigationBar::on_paint(HWND window) {
   EndPaint(window, &paint);
 }
 
-// The volume popup is not there yet: a tap on the volume icon is recognised and does nothing.
-void NavigationBar::on_volume_tap() {}
+void NavigationBar::on_volume_tap(HWND window) { open_volume_popup(window); }
 
 void NavigationBar::on_ok_tap() {
   const HWND foreground = GetForegroundWindow();
@@ -144,7 +144,7 @@ void NavigationBar::on_button_up(HWND window, POINT point) {
   const Part pressed = pressed_;
   pressed_ = Part::None;
   if (released != pressed) return;
-  if (released == Part::Volume) on_volume_tap();
+  if (released == Part::Volume) on_volume_tap(window);
   if (released == Part::Ok) on_ok_tap();
 }
 

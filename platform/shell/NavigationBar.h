@@ -5,8 +5,7 @@
 //
 // Taps: the OK button posts WM_COMMAND (wParam PPC_OK_BUTTON_COMMAND) to the foreground window;
 // the volume icon (x = screen width - 72, the point programs tap to reach it) goes to
-// on_volume_tap. Not yet implemented: the Start menu and the volume popup, which those taps
-// will open.
+// on_volume_tap, which opens the volume popup. Not yet implemented: the Start menu.
 //
 // The object belongs to the program's main function, so that it goes with the program's thread
 // however that thread ends; the window finds it through its GWL_USERDATA.
@@ -37,7 +36,7 @@ class NavigationBar {
   void on_destroy(HWND window);
   void on_paint(HWND window);
   void on_button_up(HWND window, POINT point);
-  void on_volume_tap();
+  void on_volume_tap(HWND window);
   void on_ok_tap();
   void draw_ok_button(HDC dc, const RECT& area);
 

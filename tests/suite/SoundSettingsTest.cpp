@@ -6,7 +6,9 @@
 #include "hw/Hardware.h"
 #include "profiles/PhoneProfileStore.h"
 #include "profiles/SoundSettings.h"
+#include "shell/Boot.h"
 #include "support/TestDevice.h"
+#include "user/WindowManager.h"
 
 using namespace suite_test;
 
@@ -152,4 +154,36 @@ TEST(SoundSettings, RingDirectoryFromTheSoundCategory) {
   EXPECT_EQ(first, u"\\Windows\\Rings");
   EXPECT_EQ(second, u"\\Storage Card\\Tones");
   EXPECT_EQ(third, u"\\Windows\\Rings");
+}
+
+TEST(SoundSettings, VibrateAndSilentGoThroughTheTaskbarsVolumePopup) {
+  struct Case {
+    int vibrate;
+    const char* command;
+    std::u16string sound;
+  };
+  for (const Case& c : {Case{1, "vibrate", u"*vibrate*"}, Case{0, "off", u"*none*"}}) {
+    auto device = ppc::test::make_device();
+    std::string error;
+    ASSERT_TRUE(ppc::shell::boot_device(*device, error)) << error;
+    ASSERT_TRUE(device->run_for(1000).ok());
+    int result = -1;
+    run_as_program(*device, [&] {
+      result = UseTaskbarVolumePopup(c.vibrate);
+      LoadedPhoneProfile = Profile(0, 0, 6, c.vibrate);
+      ApplyPhoneProfile();
+    });
+    EXPECT_EQ(result, 1) << c.command;
+    EXPECT_EQ(value_bytes(*device, kTone, u"Sound"), sz(c.sound)) << c.command;
+    std::vector<std::string> commands;
+    for (const auto& e : device->trace().events_of("volume.popup")) commands.push_back(e.field("command"));
+    EXPECT_EQ(commands, (std::vector<std::string>{"open", c.command, "open", c.command}));
+    // The popup is gone and the Today screen is in front again.
+    EXPECT_EQ(device->windows().find_window(u"Dialog", u"Volume"), nullptr);
+    auto foreground = device->windows().info(device->windows().foreground_window());
+    ASSERT_TRUE(foreground);
+    EXPECT_EQ(foreground->class_name, u"DesktopExplorerWindow");
+    // Volumes are never touched by either mode.
+    EXPECT_EQ(device->hardware().master_volume(), 0xCCCCCCCCu);
+  }
 }
