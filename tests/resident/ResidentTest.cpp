@@ -243,7 +243,26 @@ TEST(Resident, AlarmIconTapsTheClockPageControl) {
   for (const auto& w : device.windows().top_level_windows())
     if (w.class_name == u"Dialog" && w.visible) dialog = w.handle;
   ASSERT_NE(dialog, nullptr);
+  HWND control = nullptr;
+  std::optional<ppc::user::WindowInfo> control_info;
+  for (const auto& w : device.windows().top_level_windows())
+    if (w.class_name == u"Dialog" && w.visible) {
+      DWORD pid = device.spawn(u"\\Windows\\probe.exe", u"", [&] {
+        control = GetDlgItem(w.handle, 40640);
+        return DWORD{0};
+      });
+      ASSERT_TRUE(device.run_for(0).ok());
+      (void)pid;
+      if (control) break;
+    }
+  ASSERT_NE(control, nullptr);
+  control_info = device.windows().info(control);
+  ASSERT_TRUE(control_info);
+  const LONG client_height = control_info->rect.bottom - control_info->rect.top;
+  EXPECT_EQ(taps.back().field("id"), "40640");
   EXPECT_EQ(taps.back().field("x"), "80");
+  // The control has no frame of its own here, so its client height is its window height.
+  EXPECT_EQ(taps.back().field("y"), std::to_string(client_height - 10));
 }
 
 TEST(Resident, ClosingTheMainWindowEndsTheProgramCleanly) {

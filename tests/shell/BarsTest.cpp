@@ -75,9 +75,9 @@ TEST_F(BarsTest, TapsOnTheBarsLeaveTheForegroundWhereItWas) {
   const struct {
     const char* what;
     int x, y;
-  } taps[] = {{"the Start flag", 10, 10},        {"the title", 100, 12},
-              {"the volume icon", 240 - 72, 10}, {"the clock", 200, 12},
-              {"the menu bar", 40, 306},         {"the icon area", 230, 306}};
+  } taps[] = {{"the Start flag", 10, 10}, {"the title", 100, 12},    {"the clock", 200, 12},
+              {"the menu bar", 40, 306},  {"the icon area", 230, 306}};
+  // (The volume icon opens its popup, which does take the foreground: see below.)
   for (const auto& tap : taps) {
     wm().tap(tap.x, tap.y);
     settle();
@@ -92,9 +92,9 @@ TEST_F(BarsTest, TapsOnTheBarsLeaveTheForegroundWhereItWas) {
   }
   // The bars' procedures had the taps: the stylus went down on them.
   const auto downs = device_->trace().events_of("stylus.down");
-  ASSERT_EQ(downs.size(), 12u);
+  ASSERT_EQ(downs.size(), 10u);
   EXPECT_EQ(downs[2].field("class"), "HHTaskBar");
-  EXPECT_EQ(downs[4].field("class"), "HHMenuBar");
+  EXPECT_EQ(downs[3].field("class"), "HHMenuBar");
 }
 
 TEST_F(BarsTest, TheTitleFollowsTheForegroundWindow) {
@@ -154,7 +154,11 @@ TEST_F(BarsTest, TheVolumeIconSitsWhereProgramsTapIt) {
     return IsWindow(bar) ? 0 : 1;
   });
   EXPECT_EQ(answer, 0u);
-  EXPECT_EQ(foreground_class(), u"DesktopExplorerWindow");
+  // The tap opened the volume popup in front.
+  auto front = wm().info(wm().foreground_window());
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->class_name, u"Dialog");
+  EXPECT_EQ(front->title, u"Volume");
 }
 
 TEST_F(BarsTest, TheClockMovesOnWithTheMinutes) {
