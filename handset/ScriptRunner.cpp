@@ -21,6 +21,7 @@ const CommandTable& script_commands() {
     add_sound_commands(t);
     add_message_commands(t);
     add_screen_commands(t);
+    add_app_commands(t);
     return t;
   }();
   return table;

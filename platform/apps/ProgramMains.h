@@ -1,0 +1,18 @@
+// The main functions of the platform programs, as the program table runs them: each receives
+// its command line and returns its exit code.
+#pragma once
+
+#include <string>
+
+#include "ppc/types.h"
+
+namespace ppc::apps {
+
+DWORD run_control_panel(const std::u16string& command_line);
+DWORD run_file_explorer(const std::u16string& command_line);
+DWORD run_calculator(const std::u16string& command_line);
+DWORD run_notes(const std::u16string& command_line);
+DWORD run_business_card(const std::u16string& command_line);
+DWORD run_phone(const std::u16string& command_line);
+
+}  // namespace ppc::apps

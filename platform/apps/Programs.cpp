@@ -1,0 +1,23 @@
+#include "apps/Programs.h"
+
+#include "apps/ProgramMains.h"
+#include "controls/ControlClasses.h"
+#include "kernel/Device.h"
+#include "shell/Boot.h"
+
+namespace ppc::apps {
+
+void install_platform_programs(kernel::Device& device) {
+  controls::register_control_classes(device.windows());
+  auto& programs = device.programs();
+  programs.add_builtin(kControlPanelProgram, run_control_panel);
+  programs.add_builtin(kFileExplorerProgram, run_file_explorer);
+  programs.add_builtin(kCalculatorProgram, run_calculator);
+  programs.add_builtin(kNotesProgram, run_notes);
+  programs.add_builtin(kBusinessCardProgram, run_business_card);
+  programs.add_builtin(kPhoneProgram, run_phone);
+  // The phone program is resident from boot on, as on the handset.
+  shell::add_boot_program(device, kPhoneProgram, u"");
+}
+
+}  // namespace ppc::apps
