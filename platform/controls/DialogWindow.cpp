@@ -135,27 +135,11 @@ HWND create_dialog_window(const DialogSpec& spec) {
   return dialog;
 }
 
-// NOTE: when a window is shown, hidden or destroyed, the window manager exposes only the
-// window's own area, less its children's; until it exposes the children's area too, these
-// repaint it themselves.
-void show_dialog(HWND dialog) {
-  ShowWindow(dialog, SW_SHOW);
-  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
+void show_dialog(HWND dialog) { ShowWindow(dialog, SW_SHOW); }
 
-void hide_dialog(HWND dialog) {
-  RECT area{};
-  const bool known = GetWindowRect(dialog, &area) != FALSE;
-  ShowWindow(dialog, SW_HIDE);
-  if (known) RedrawWindow(nullptr, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
+void hide_dialog(HWND dialog) { ShowWindow(dialog, SW_HIDE); }
 
-void destroy_dialog(HWND dialog) {
-  RECT area{};
-  const bool known = GetWindowRect(dialog, &area) != FALSE;
-  DestroyWindow(dialog);
-  if (known) RedrawWindow(nullptr, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
+void destroy_dialog(HWND dialog) { DestroyWindow(dialog); }
 
 void set_dialog_focus_control(HWND dialog, HWND control) {
   if (!set_dialog_value(dialog, kDialogFocusSlot, reinterpret_cast<LONG_PTR>(control))) return;

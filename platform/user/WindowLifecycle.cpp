@@ -167,7 +167,7 @@ bool WindowLifecycle::destroy(Lock& lock, kernel::Thread& self, HWND window, DWO
 
   for (Window* x : tree.subtree(*w)) x->stage = WindowStage::Destroying;
   if (w->shown()) {
-    const gdi::Region covered = tree.visible_region(*w, false);
+    const gdi::Region covered = tree.covered_region(*w);
     w->style &= ~WS_VISIBLE;
     wm_.painting().expose(covered);
   }
@@ -214,7 +214,7 @@ void WindowLifecycle::remove_silently(HWND window) {
   for (Window* x : tree.subtree(*w)) x->stage = WindowStage::Destroying;
   gdi::Region covered;
   if (w->shown()) {
-    covered = tree.visible_region(*w, false);
+    covered = tree.covered_region(*w);
     w->style &= ~WS_VISIBLE;
   }
   // With no calling thread nothing runs a procedure, so the lock is never released here.

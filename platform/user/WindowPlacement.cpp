@@ -84,10 +84,10 @@ bool WindowPlacement::show(Lock& lock, kernel::Thread& self, HWND window, int co
   if (w->shown() != showing) {
     if (showing) {
       w->style |= WS_VISIBLE;
-      wm_.painting().expose(tree.visible_region(*w, false));
+      wm_.painting().expose(tree.covered_region(*w));
       wm_.notify_observers(WindowEvent::Kind::Shown, window);
     } else {
-      gdi::Region covered = tree.visible_region(*w, false);
+      gdi::Region covered = tree.covered_region(*w);
       w->style &= ~WS_VISIBLE;
       wm_.painting().expose(covered);
       wm_.notify_observers(WindowEvent::Kind::Hidden, window);
@@ -147,7 +147,7 @@ bool WindowPlacement::set_position(Lock& lock, kernel::Thread& self, HWND window
   const bool show = (pos.flags & SWP_SHOWWINDOW) && !w->shown();
   const bool hide = (pos.flags & SWP_HIDEWINDOW) && w->shown();
 
-  gdi::Region area = tree.visible_region(*w, false);
+  gdi::Region area = tree.covered_region(*w);
   const std::vector<Window*> order_before =
       w->parent ? w->parent->children : std::vector<Window*>{};
   w->rect = new_rect;
@@ -156,7 +156,7 @@ bool WindowPlacement::set_position(Lock& lock, kernel::Thread& self, HWND window
   if (hide) w->style &= ~WS_VISIBLE;
   const bool reordered = w->parent && w->parent->children != order_before;
   if (!(pos.flags & SWP_NOREDRAW) && (new_rect != old_rect || show || hide || reordered)) {
-    area.unite(tree.visible_region(*w, false));
+    area.unite(tree.covered_region(*w));
     wm_.painting().expose(area);
   } else {
     wm_.dcs().refresh();

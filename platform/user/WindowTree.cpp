@@ -150,6 +150,15 @@ Window* WindowTree::hit_test(gdi::Point screen) const {
 }
 
 gdi::Region WindowTree::visible_region(const Window& w, bool client_only) const {
+  gdi::Region region = covered(w, client_only);
+  for (const Window* child : w.children)
+    if (child->shown()) region.subtract(window_on_screen(*child));
+  return region;
+}
+
+gdi::Region WindowTree::covered_region(const Window& w) const { return covered(w, false); }
+
+gdi::Region WindowTree::covered(const Window& w, bool client_only) const {
   if (!visible(w)) return {};
   gdi::Region region(client_only ? client_on_screen(w) : window_on_screen(w));
   for (const Window* p = w.parent; p && p != desktop_; p = p->parent)
@@ -161,8 +170,6 @@ gdi::Region WindowTree::visible_region(const Window& w, bool client_only) const 
       if (sibling->shown()) region.subtract(window_on_screen(*sibling));
     }
   }
-  for (const Window* child : w.children)
-    if (child->shown()) region.subtract(window_on_screen(*child));
   return region;
 }
 

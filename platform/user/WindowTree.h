@@ -55,6 +55,9 @@ class WindowTree {
   // is there; null when the top-level window there is disabled (it swallows the input).
   Window* hit_test(gdi::Point screen) const;
   gdi::Region visible_region(const Window& w, bool client_only) const;
+  // What the window and its children cover on screen: the visible region with the children's
+  // parts kept. Showing, hiding, moving or destroying a window exposes this area.
+  gdi::Region covered_region(const Window& w) const;
 
   std::vector<Window*> top_levels() const { return desktop_->children; }
   // The window and its descendants, depth first, each window before its children.
@@ -64,6 +67,7 @@ class WindowTree {
   std::vector<Window*> owned_by(const Window& owner) const;
 
  private:
+  gdi::Region covered(const Window& w, bool client_only) const;
   void link(Window& w, Window& parent, bool at_top);
   void unlink(Window& w);
 

@@ -202,3 +202,32 @@ TEST(Painting, AWindowsDcsGoWithIt) {
     return DWORD{0};
   });
 }
+
+TEST(Painting, ShowingOrHidingAWindowRepaintsWhatItsChildrenCover) {
+  auto device = make_device();
+  device->spawn(u"\\Windows\\paint.exe", u"", [] {
+    register_coloured(u"Red", RGB(255, 0, 0));
+    register_coloured(u"Blue", RGB(0, 0, 255));
+    register_coloured(u"Green", RGB(0, 255, 0));
+    make(u"Red", u"red", WS_VISIBLE, 0, 26, 240, 294);
+    // A hidden parent whose child is marked visible: it shows only with its parent.
+    HWND parent = make(u"Blue", u"blue", 0, 40, 80, 160, 160);
+    make(u"Green", u"green", WS_CHILD | WS_VISIBLE, 20, 20, 60, 60, parent);
+    return static_cast<DWORD>(ppc::test::run_message_loop());
+  });
+  ASSERT_TRUE(device->run_for(10).ok());
+  EXPECT_EQ(pixel(*device, 70, 110), kRed);
+  auto set_shown = [&](int command) {
+    run_in_process(*device, [command] {
+      ShowWindow(FindWindowW(u"Blue", nullptr), command);
+      return DWORD{0};
+    });
+    ASSERT_TRUE(device->run_for(10).ok());
+  };
+  set_shown(SW_SHOW);
+  EXPECT_EQ(pixel(*device, 70, 110), kGreen);  // the child, painted when its parent showed
+  EXPECT_EQ(pixel(*device, 45, 85), kBlue);
+  set_shown(SW_HIDE);
+  EXPECT_EQ(pixel(*device, 70, 110), kRed);    // where the child was, the window below again
+  EXPECT_EQ(pixel(*device, 45, 85), kRed);
+}
