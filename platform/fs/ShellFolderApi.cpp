@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "fs/FileSystem.h"
-#include "fs/SpecialFolders.h"
+#include "fs/ShellFolders.h"
 #include "kernel/Current.h"
 #include "ppc/files.h"
 

@@ -1,4 +1,4 @@
-#include "fs/SpecialFolders.h"
+#include "fs/ShellFolders.h"
 
 #include "ppc/files.h"
 
