@@ -4,7 +4,7 @@
 
 #include "TempImage.h"
 #include "fs/FileSystem.h"
-#include "fs/SpecialFolders.h"
+#include "fs/ShellFolders.h"
 
 namespace ppc::fs {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(MappingTest, NewHostPathForACreate) {
   EXPECT_EQ(files.host_path(u"\\windows\\New.txt").error(), ERROR_FILE_NOT_FOUND);
 }
 
-TEST(SpecialFoldersTest, MapsEachKnownNumber) {
+TEST(ShellFoldersTest, MapsEachKnownNumber) {
   const std::pair<int, std::u16string_view> folders[] = {
       {CSIDL_PROGRAMS, u"\\Windows\\Start Menu\\Programs"},
       {CSIDL_PERSONAL, u"\\My Documents"},
@@ -132,7 +132,7 @@ TEST(SpecialFoldersTest, MapsEachKnownNumber) {
   EXPECT_FALSE(special_folder_path(0x99).has_value());
 }
 
-TEST(SpecialFoldersTest, EveryFolderCanBeCreated) {
+TEST(ShellFoldersTest, EveryFolderCanBeCreated) {
   test::TempImage image;
   FileSystem files(image.files());
   for (int csidl : {CSIDL_PROGRAMS, CSIDL_PERSONAL, CSIDL_FAVORITES, CSIDL_STARTUP, CSIDL_STARTMENU,
