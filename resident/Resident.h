@@ -119,6 +119,8 @@ void WatchTick(HWND window);
 // destroy handler can put back each one whose window still exists.
 WNDPROC SubclassWindow(HWND window, WNDPROC replacement);
 void RestoreSubclassedWindows();
+// Frees the table's lock when the program ends.
+void ReleaseSubclassTable();
 
 // The program's text helpers: printf-style formatting into a wide buffer.
 int FormatText(WCHAR* buffer, int size, const char* format, ...);

@@ -29,6 +29,11 @@ void RunLoaders() {
 }  // namespace
 
 int ResidentMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+  // However the program ends (its loop returns, or the device ends the process), the lock of the
+  // replaced-procedure table goes with it.
+  struct ProgramEnd {
+    ~ProgramEnd() { ReleaseSubclassTable(); }
+  } programEnd;
   instanceHandle = instance;
   CopyText(mainClassName, 32, u"__KIVOPLUS__");
   CopyText(appTitle, 64, u"Kivo Plus for Mobra");

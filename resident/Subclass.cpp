@@ -13,9 +13,10 @@ struct Replaced {
 
 // Replacements are made and undone on the GUI thread; the replacement procedures run on the
 // other programs' threads and only read the table, so it is guarded.
+CRITICAL_SECTION section;
+LONG initialised = 0;
+
 CRITICAL_SECTION* TableLock() {
-  static CRITICAL_SECTION section;
-  static LONG initialised = 0;
   if (InterlockedCompareExchange(&initialised, 1, 0) == 0) InitializeCriticalSection(&section);
   return &section;
 }
@@ -53,6 +54,10 @@ LRESULT CallOriginalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   LeaveCriticalSection(TableLock());
   if (!original) return DefWindowProcW(window, message, wParam, lParam);
   return CallWindowProcW(original, window, message, wParam, lParam);
+}
+
+void ReleaseSubclassTable() {
+  if (InterlockedCompareExchange(&initialised, 0, 1) == 1) DeleteCriticalSection(&section);
 }
 
 void RestoreSubclassedWindows() {
