@@ -1,5 +1,7 @@
 #include "fs/Unicode.h"
 
+#include "kernel/CaseFold.h"
+
 namespace ppc::fs {
 
 namespace {
@@ -23,19 +25,6 @@ void append_utf8(std::string& out, char32_t code_point) {
     out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
   }
-}
-
-// Letters whose capital and small forms alternate on even and odd code points.
-bool in_alternating_block(char16_t unit) {
-  return (unit >= 0x0100 && unit <= 0x012F) || (unit >= 0x0132 && unit <= 0x0137) ||
-         (unit >= 0x014A && unit <= 0x0177) || (unit >= 0x0460 && unit <= 0x0481) ||
-         (unit >= 0x048A && unit <= 0x04BF) || (unit >= 0x04D0 && unit <= 0x052F);
-}
-
-// The same with the capital on the odd code point.
-bool in_odd_alternating_block(char16_t unit) {
-  return (unit >= 0x0139 && unit <= 0x0148) || (unit >= 0x0179 && unit <= 0x017E) ||
-         (unit >= 0x04C1 && unit <= 0x04CE);
 }
 
 }  // namespace
@@ -105,52 +94,12 @@ std::optional<std::u16string> utf8_to_utf16(std::string_view text) {
   return out;
 }
 
-char16_t fold_case(char16_t unit) {
-  if (unit < 0x80) return (unit >= u'A' && unit <= u'Z') ? unit + 0x20 : unit;
-  if (unit < 0x100) {
-    if (unit >= 0xC0 && unit <= 0xDE && unit != 0xD7) return unit + 0x20;
-    if (unit == 0xB5) return 0x03BC;  // The micro sign folds to the Greek small mu.
-    return unit;
-  }
-  if (in_alternating_block(unit)) return unit | 1;
-  if (in_odd_alternating_block(unit)) return (unit & 1) ? unit + 1 : unit;
-  switch (unit) {
-    case 0x0178:
-      return 0x00FF;  // Capital Y with diaeresis.
-    case 0x017F:
-      return u's';  // Long s.
-    case 0x0386:
-      return 0x03AC;
-    case 0x038C:
-      return 0x03CC;
-    case 0x03C2:
-      return 0x03C3;  // Final sigma folds to sigma.
-    case 0x04C0:
-      return 0x04CF;
-    default:
-      break;
-  }
-  if (unit >= 0x0388 && unit <= 0x038A) return unit + 0x25;
-  if (unit >= 0x038E && unit <= 0x038F) return unit + 0x3F;
-  if (unit >= 0x0391 && unit <= 0x03AB && unit != 0x03A2) return unit + 0x20;
-  if (unit >= 0x0400 && unit <= 0x040F) return unit + 0x50;
-  if (unit >= 0x0410 && unit <= 0x042F) return unit + 0x20;
-  if (unit >= 0xFF21 && unit <= 0xFF3A) return unit + 0x20;
-  return unit;
-}
+char16_t fold_case(char16_t unit) { return kernel::fold_case(unit); }
 
-std::u16string fold_case(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& unit : out) unit = fold_case(unit);
-  return out;
-}
+std::u16string fold_case(std::u16string_view text) { return kernel::fold_case(text); }
 
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold_case(a[i]) != fold_case(b[i])) return false;
-  }
-  return true;
+  return kernel::equal_folded(a, b);
 }
 
 }  // namespace ppc::fs

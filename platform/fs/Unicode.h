@@ -13,8 +13,7 @@ namespace ppc::fs {
 std::optional<std::string> utf16_to_utf8(std::u16string_view text);
 std::optional<std::u16string> utf8_to_utf16(std::string_view text);
 
-// Simple (one unit to one unit) case folding: ASCII, Latin-1, Latin Extended-A, Greek,
-// Cyrillic and the full-width Latin letters. Units outside those ranges fold to themselves.
+// File names fold as every other device name does (kernel/CaseFold.h).
 char16_t fold_case(char16_t unit);
 
 std::u16string fold_case(std::u16string_view text);

@@ -1,18 +1,11 @@
-// Case-insensitive comparison of registry names. Key and value names compare equal when their
-// simple Unicode case foldings are equal (one code unit to one code unit, so a name never
-// changes length). The table covers the Basic Multilingual Plane's cased scripts in common use:
-// Latin (ASCII, Latin-1, Extended-A/B, Extended Additional), Greek, Cyrillic, Armenian,
-// Georgian, Cherokee, Glagolitic, Coptic, letterlike symbols, Roman numerals, circled and
-// fullwidth letters. Supplementary-plane characters compare exactly.
+// Registry names compare with the device's case folding.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "kernel/CaseFold.h"
 
 namespace ppc::registry {
 
-char16_t fold_case(char16_t c);
-std::u16string fold_case(std::u16string_view name);
-bool equal_folded(std::u16string_view a, std::u16string_view b);
+using kernel::equal_folded;
+using kernel::fold_case;
 
 }  // namespace ppc::registry

@@ -1,10 +1,10 @@
-#include "registry/CaseFold.h"
+#include "kernel/CaseFold.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-namespace ppc::registry {
+namespace ppc::kernel {
 namespace {
 
 // How the code units of a range fold: all by one offset, or every other one to its neighbour
@@ -240,4 +240,4 @@ bool equal_folded(std::u16string_view a, std::u16string_view b) {
   return true;
 }
 
-}  // namespace ppc::registry
+}  // namespace ppc::kernel
