@@ -190,6 +190,16 @@ bool populate_default_image(Device& device, std::string& error) {
       return false;
     }
   }
+  // Every installed program and library is also a file in its folder, as on a handset, so that
+  // File Explorer lists it and a program can check that another one is installed.
+  for (const auto& entry : device.programs().entries()) {
+    if (files.exists(entry.device_path)) continue;
+    const std::string image = "PPC program image: " + to_utf8(entry.device_path) + "\n";
+    if (files.put_file(entry.device_path, image) != ERROR_SUCCESS) {
+      error = "the default files cannot be written: " + to_utf8(entry.device_path);
+      return false;
+    }
+  }
   return true;
 }
 
