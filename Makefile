@@ -5,9 +5,9 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	libsqlite3-dev libfreetype-dev fonts-dejavu-core libpng-dev
+	libsqlite3-dev libfreetype-dev fonts-dejavu-core libpng-dev libcpp-httplib-dev nlohmann-json3-dev
 
-.PHONY: all deps configure build run test test-asan test-tsan bench clean
+.PHONY: all deps configure build run serve test test-asan test-tsan bench clean
 
 all: build
 
@@ -28,6 +28,10 @@ build: configure
 
 run: build
 	$(BUILD)/bin/handset boot --for 30s --screenshot $(BUILD)/screen.png
+
+# The screen in a browser: http://127.0.0.1:8240/ until Ctrl-C.
+serve: build
+	$(BUILD)/bin/handset serve
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -1,5 +1,8 @@
 // The handset simulator: boots a device image and runs it, runs scenario scripts against it,
 // and reads or changes its registry.
+#include <atomic>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "RegistryTool.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "WebScreen.h"
 #include "kernel/Device.h"
 #include "shell/Boot.h"
 #include "shell/ScreenLevers.h"
@@ -28,6 +32,9 @@ const char kUsage[] =
     "  screenshot FILE.png [--after DURATION]\n"
     "                                       boot, run (default: until idle), write the screen\n"
     "  run SCRIPT                           run a scenario script in virtual time\n"
+    "  serve [--port N] [--bind ADDR] [--for DURATION]\n"
+    "                                       boot and run in real time, with the screen in a\n"
+    "                                       browser at http://127.0.0.1:N/ (default 8240)\n"
     "  reg export [KEY]                     print the registry (or one key) as .reg text\n"
     "  reg import FILE                      import a .reg file (all or nothing)\n"
     "  reg query KEY [VALUE]                print a key's values, or one value\n"
@@ -190,6 +197,84 @@ int command_run(const Options& options) {
   return code;
 }
 
+// Set by Ctrl-C (SIGINT) or SIGTERM; the serve loop looks at it between run slices.
+std::atomic<bool> serve_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void on_stop_signal(int) { serve_interrupted.store(true); }
+
+int command_serve(const Options& options) {
+  int port = handset::kDefaultWebPort;
+  std::string address = "127.0.0.1";
+  bool bind_given = false;
+  std::optional<std::uint64_t> duration;
+  for (std::size_t i = 1; i < options.command.size(); ++i) {
+    const std::string& arg = options.command[i];
+    if (arg == "--port" && i + 1 < options.command.size()) {
+      const std::string& text = options.command[++i];
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
+      if (text.empty() || ec != std::errc() || end != text.data() + text.size() || port < 0 ||
+          port > 65535)
+        return fail("not a port: " + text);
+    } else if (arg == "--bind" && i + 1 < options.command.size()) {
+      address = options.command[++i];
+      bind_given = true;
+    } else if (arg == "--for" && i + 1 < options.command.size()) {
+      duration = handset::parse_duration(options.command[++i]);
+      if (!duration) return fail("not a duration: " + options.command[i]);
+    } else {
+      return fail("serve: unknown argument " + arg);
+    }
+  }
+  if (!bind_given && !handset::is_loopback_address(address))
+    return fail("serve: refusing to listen on " + address + " without --bind");
+  std::ofstream trace;
+  auto device = open_device(options, trace);
+  if (!device) return 1;
+  std::cout << "device: " << options.device_dir.string() << "\n";
+  std::string error;
+  if (!ppc::shell::boot_device(*device, error)) return fail("boot failed: " + error);
+  int code = 0;
+  {
+    handset::WebScreen screen(*device);
+    if (!screen.start(address, port, error)) {
+      std::cerr << "handset: " << error << "\n";
+      code = 1;
+    } else {
+      const std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+      if (!handset::is_loopback_address(address))
+        std::cout << "warning: listening on " << address
+                  << ", which other machines may reach; anyone there can use the handset\n";
+      std::cout << "open http://" << host << ":" << screen.port() << "/ in a browser"
+                << " (Ctrl-C stops)\n"
+                << std::flush;
+      serve_interrupted.store(false);
+      auto previous_int = std::signal(SIGINT, on_stop_signal);
+      auto previous_term = std::signal(SIGTERM, on_stop_signal);
+      handset::ServeOptions serve_options;
+      if (duration) serve_options.limit = std::chrono::milliseconds(*duration);
+      serve_options.interrupt = &serve_interrupted;
+      const handset::ServeOutcome outcome = handset::serve_device(*device, screen, serve_options);
+      screen.stop();
+      std::signal(SIGINT, previous_int);
+      std::signal(SIGTERM, previous_term);
+      if (outcome.end == handset::ServeOutcome::End::DeviceStopped) {
+        std::cerr << "handset: the device stopped: " << ppc::kernel::to_string(outcome.result.status)
+                  << "\n"
+                  << outcome.result.report << "\n";
+        code = 1;
+      }
+    }
+  }
+  std::cout << "virtual time " << device->clock().now_ms() / 1000.0 << " s; shutting down\n";
+  auto down = device->shutdown();
+  if (!down.ok()) {
+    std::cerr << "handset: shutdown: " << down.report << "\n";
+    return 1;
+  }
+  return code;
+}
+
 int command_reg(const Options& options) {
   std::ofstream trace;
   auto device = open_device(options, trace);
@@ -239,6 +324,7 @@ int main(int argc, char** argv) {
   if (command == "run") return command_run(options);
   if (command == "screenshot") return command_screenshot(options);
   if (command == "reg") return command_reg(options);
+  if (command == "serve") return command_serve(options);
   std::cerr << kUsage;
   return fail("unknown command " + command);
 }

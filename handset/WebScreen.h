@@ -1,0 +1,133 @@
+// The handset's web screen: a small HTTP server that shows the device's screen in a browser and
+// turns the browser's pointer and keyboard into stylus taps and typed text.
+//
+// Threading: the device is driven by one host thread only, the one that calls serve_device (the
+// program's main thread). The server's handler threads never drive the device: they copy the
+// framebuffer under the GDI lock, pull the window manager's driver levers (which take the kernel
+// lock and only queue input for the windows' threads) and read driver-side queries. What must
+// happen on the driving thread (turning the screen) is queued and done between two run slices.
+//
+// Routes: GET / (the page), GET /screen.png, GET /state, POST /stylus, POST /type, POST /rotate,
+// POST /quit. POST bodies are JSON objects or form fields.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "gdi/Framebuffer.h"
+#include "gdi/Surface.h"
+#include "kernel/Scheduler.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace ppc::kernel {
+class Device;
+}
+namespace ppc::shell {
+class Shell;
+}
+
+namespace handset {
+
+inline constexpr int kDefaultWebPort = 8240;
+
+// The page served at "/": self-contained HTML, script and style (WebPage.cpp).
+std::string_view web_page();
+
+// True for 127.0.0.0/8, "localhost" and ::1.
+bool is_loopback_address(std::string_view address);
+
+// One stylus request as it arrives, checked against the screen size.
+struct StylusRequest {
+  enum class Kind { Down, Move, Up, Tap };
+  Kind kind = Kind::Tap;
+  int x = 0;
+  int y = 0;
+};
+
+// Reads a stylus request from a JSON object body or from form fields (kind, x, y). Null with
+// `error` saying what is wrong for anything else: not an object, an unknown kind, coordinates
+// that are not whole numbers or lie outside a screen of `width` x `height`.
+std::optional<StylusRequest> parse_stylus_request(std::string_view content_type,
+                                                  std::string_view body, int width, int height,
+                                                  std::string& error);
+
+class WebScreen {
+ public:
+  // Call on the driving thread once the device has booted (it finds the shell then).
+  explicit WebScreen(ppc::kernel::Device& device);
+  ~WebScreen();
+  WebScreen(const WebScreen&) = delete;
+  WebScreen& operator=(const WebScreen&) = delete;
+
+  // Binds `address`:`port` (port 0: any free port) and starts answering on a thread of its own.
+  // False with `error` when the address cannot be bound.
+  bool start(const std::string& address, int port, std::string& error);
+  // Stops answering and waits for the server's threads. Safe to call twice.
+  void stop();
+  int port() const { return port_; }
+
+  // Set by POST /quit; the driving loop ends when it sees it.
+  bool quit_requested() const { return quit_.load(); }
+  void request_quit() { quit_.store(true); }
+  // Work the handlers queued for the driving thread (a rotation). Call between run slices.
+  void run_pending();
+
+ private:
+  void install_routes();
+  bool request_allowed(const httplib::Request& request, std::string& why) const;
+  void get_screen(httplib::Response& response);
+  void get_state(httplib::Response& response);
+  void post_stylus(const httplib::Request& request, httplib::Response& response);
+  void post_type(const httplib::Request& request, httplib::Response& response);
+  void post_rotate(const httplib::Request& request, httplib::Response& response);
+
+  ppc::kernel::Device& device_;
+  ppc::shell::Shell* shell_;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread listener_;
+  std::string address_;
+  int port_ = 0;
+  std::atomic<bool> quit_{false};
+
+  // The last screen sent and its PNG, so that an unchanged screen is not encoded again.
+  std::mutex screen_mutex_;
+  std::optional<ppc::gdi::Surface> last_screen_;
+  std::vector<std::uint8_t> last_png_;
+  std::uint64_t screen_version_ = 0;
+
+  std::mutex pending_mutex_;
+  std::optional<ppc::gdi::ScreenOrientation> pending_orientation_;
+};
+
+// How the driving loop ends.
+struct ServeOptions {
+  std::chrono::milliseconds slice{50};  // virtual (= wall) time the device runs between checks
+  std::optional<std::chrono::milliseconds> limit;  // wall-clock bound; none: until stopped
+  const std::atomic<bool>* interrupt = nullptr;    // set from a signal handler (Ctrl-C)
+};
+
+struct ServeOutcome {
+  enum class End { Quit, Interrupted, Elapsed, DeviceStopped };
+  End end = End::Elapsed;
+  ppc::kernel::RunResult result;  // why the device stopped, for DeviceStopped
+};
+
+// Runs the device in real time on the calling thread, slice by slice, until POST /quit, the
+// interrupt flag, the limit or a device failure.
+ServeOutcome serve_device(ppc::kernel::Device& device, WebScreen& screen,
+                          const ServeOptions& options);
+
+}  // namespace handset
