@@ -103,8 +103,17 @@ WakeReason Scheduler::block(std::unique_lock<std::mutex>& lock, Thread& self,
 
 void Scheduler::wake(Thread& thread, WakeReason reason) {
   if (thread.state != ThreadState::Blocked || thread.suspended) return;
+  if (pacing_) {
+    // Woken from outside while the device waits for the wall clock: what it does now happens at
+    // the virtual time the wall clock has reached, never past the wait's end.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - paced_wall_start_);
+    const std::uint64_t now = paced_virtual_start_ + static_cast<std::uint64_t>(elapsed.count());
+    clock_.advance_to(std::min(now, paced_target_));
+  }
   thread.state = ThreadState::Runnable;
   thread.wake_reason = reason;
+  ++wakes_;
   runnable_.push_back(&thread);
   if (driving_) dispatch_locked();
   driver_cv_.notify_all();
@@ -275,8 +284,17 @@ RunResult Scheduler::drive(Goal goal, std::uint64_t end, const std::function<boo
       return failure(RunResult::Status::Deadlock,
                      "every thread is blocked with no timeout and none waits for input");
     if (realtime_) {
-      driver_cv_.wait_until(lock, wall_for(target), [&] { return !quiescent(); });
-      if (!quiescent()) continue;
+      pacing_ = true;
+      paced_wall_start_ = wall_start;
+      paced_virtual_start_ = virtual_start;
+      paced_target_ = target;
+      // An event from outside may wake a thread that has run and blocked again before this wait
+      // looks: the wake count tells it that the device must be looked at again.
+      const std::uint64_t seen = wakes_;
+      driver_cv_.wait_until(lock, wall_for(target),
+                            [&] { return !quiescent() || wakes_ != seen; });
+      pacing_ = false;
+      if (!quiescent() || wakes_ != seen) continue;
     }
     clock_.advance_to(target);
     if (next && *next <= end) {

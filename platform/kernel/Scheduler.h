@@ -118,6 +118,16 @@ class Scheduler {
   unsigned quantum_ = 64;
   std::chrono::milliseconds watchdog_{60'000};
   bool realtime_ = false;
+  // While the driver waits for the wall clock in real-time mode: the wall time that matches
+  // virtual time `paced_virtual_start_`, and the virtual time the wait ends at. An event from
+  // outside during the wait first brings the clock up to the wall clock.
+  bool pacing_ = false;
+  // Counts wakes, so that a wait can tell that something ran even when it is over by the time
+  // the waiter looks.
+  std::uint64_t wakes_ = 0;
+  std::chrono::steady_clock::time_point paced_wall_start_;
+  std::uint64_t paced_virtual_start_ = 0;
+  std::uint64_t paced_target_ = 0;
   std::function<void()> reaper_;
 };
 
