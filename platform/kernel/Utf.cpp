@@ -1,6 +1,6 @@
-#include "registry/Utf.h"
+#include "kernel/Utf.h"
 
-namespace ppc::registry {
+namespace ppc::kernel {
 namespace {
 
 bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -126,4 +126,4 @@ std::u16string from_utf16le(const std::uint8_t* bytes, std::size_t size) {
   return text;
 }
 
-}  // namespace ppc::registry
+}  // namespace ppc::kernel
