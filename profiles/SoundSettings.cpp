@@ -2,6 +2,7 @@
 
 #include "profiles/KivoRegistry.h"
 #include "profiles/PhoneProfileStore.h"
+#include "profiles/WindowNames.h"
 #include "ppc/resources.h"
 #include "ppc/user.h"
 #include "ppc/wave.h"
@@ -18,23 +19,10 @@ namespace {
 constexpr WPARAM kVolumePopupVibrate = 522;
 constexpr WPARAM kVolumePopupOff = 523;
 
-bool EqualNoCase(const WCHAR* a, const WCHAR* b) {
-  auto lower = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? WCHAR(c + 32) : c; };
-  for (; *a && *b; ++a, ++b)
-    if (lower(*a) != lower(*b)) return false;
-  return *a == *b;
-}
-
 bool EqualExact(const WCHAR* a, const WCHAR* b) {
   for (; *a && *b; ++a, ++b)
     if (*a != *b) return false;
   return *a == *b;
-}
-
-bool ClassIs(HWND window, const WCHAR* name) {
-  WCHAR buffer[64] = {};
-  GetClassNameW(window, buffer, 64);
-  return EqualNoCase(buffer, name);
 }
 
 HKEY OpenControlPanel() {
@@ -126,9 +114,9 @@ int UseTaskbarVolumePopup(int mode) {
   if (HWND popup = FindWindowW(u"Dialog", nullptr)) {
     ShowWindow(popup, SW_HIDE);
     HWND worker = GetWindow(popup, GW_CHILD);
-    if (worker && ClassIs(worker, u"Worker")) {
+    if (worker && ClassNameIs(worker, u"Worker")) {
       HWND inner = GetWindow(worker, GW_CHILD);
-      while (inner && !ClassIs(inner, u"Dialog")) inner = GetWindow(inner, GW_HWNDNEXT);
+      while (inner && !ClassNameIs(inner, u"Dialog")) inner = GetWindow(inner, GW_HWNDNEXT);
       if (inner) {
         const WPARAM command = mode == 1 ? kVolumePopupVibrate : kVolumePopupOff;
         SendMessageW(inner, WM_COMMAND, command,

@@ -3,6 +3,7 @@
 #include "Resident.h"
 #include "divert/DivertEngine.h"
 #include "profiles/SoundSettings.h"
+#include "profiles/WindowNames.h"
 #include "resident/MainHandlers.h"
 #include "resident/NotificationIcons.h"
 #include "resident/SettingsStore.h"
@@ -28,9 +29,7 @@ struct DialogSearch {
 
 BOOL FindDialogWithChild(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<DialogSearch*>(param);
-  WCHAR name[32];
-  GetClassNameW(window, name, 32);
-  if (std::u16string_view(name) == u"Dialog" && GetDlgItem(window, search->childId)) {
+  if (ClassNameIs(window, u"Dialog") && GetDlgItem(window, search->childId)) {
     search->found = window;
     return FALSE;
   }

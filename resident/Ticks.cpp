@@ -2,6 +2,7 @@
 // window is hooked, then every 15 s) and the watch tick (every second).
 #include "Resident.h"
 #include "profiles/SoundSettings.h"
+#include "profiles/WindowNames.h"
 #include "resident/IconActions.h"
 #include "resident/MainHandlers.h"
 #include "resident/NotificationIcons.h"
@@ -11,19 +12,6 @@ namespace {
 
 constexpr int kInboxAddSenderControl = 33085;
 constexpr int kPhoneSettingsForwardControl = 4553;
-
-bool ClassIs(HWND window, std::u16string_view name, bool ignoreCase) {
-  WCHAR buffer[64] = {};
-  GetClassNameW(window, buffer, 64);
-  std::u16string_view actual(buffer);
-  if (!ignoreCase) return actual == name;
-  if (actual.size() != name.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (lower(actual[i]) != lower(name[i])) return false;
-  }
-  return true;
-}
 
 void StartMessengerOnNewConnection(bool dataWasUp) {
   if (!messengerOnNewGprs) return;
@@ -81,7 +69,7 @@ void WatchPhoneSettings() {
   HWND dialog = FindWindowW(u"Dialog", nullptr);
   if (!dialog || dialog == phoneSettingsDialog) return;
   HWND field = GetDlgItem(dialog, kPhoneSettingsForwardControl);
-  if (!field || !ClassIs(field, u"sbedit", true)) return;
+  if (!field || !ClassNameIs(field, u"sbedit")) return;
   phoneSettingsDialog = dialog;
   if (divertInProgress.load()) divertCancelled = true;
   SubclassWindow(dialog, PhoneSettingsDialogProc);
