@@ -31,23 +31,15 @@ void add_message_commands(CommandTable& table) {
                  if (!parse_number(line.tokens[i], numbers[i - 2]))
                    return "not a number: \"" + line.tokens[i] + "\"";
                const std::u16string class_name = ppc::kernel::to_utf16(line.tokens[1]);
-               auto& device = context.device();
                bool posted = false;
-               DWORD pid = device.spawn(u"\\Windows\\msgpost.exe", u"", [&] {
+               const std::string error = context.run_program(u"\\Windows\\msgpost.exe", [&] {
                  HWND target = FindWindowW(class_name.c_str(), nullptr);
                  if (target)
                    posted = PostMessageW(target, static_cast<UINT>(numbers[0]),
                                          static_cast<WPARAM>(numbers[1]),
                                          static_cast<LPARAM>(numbers[2])) != FALSE;
-                 return DWORD{0};
                });
-               auto result = device.run_until(
-                   [&] {
-                     auto info = device.process_info(pid);
-                     return info && info->ended;
-                   },
-                   60'000);
-               if (!result.ok()) return "the message could not be posted: " + result.report;
+               if (!error.empty()) return "the message could not be posted: " + error;
                if (!posted) return "no window of class " + line.tokens[1] + " to post to";
                return context.run_for(0);
              }});

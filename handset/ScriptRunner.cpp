@@ -11,6 +11,22 @@ std::string ScriptContext::run_for(std::uint64_t ms) {
          result.report;
 }
 
+std::string ScriptContext::run_program(const std::u16string& path, std::function<void()> body) {
+  DWORD pid = device_.spawn(path, u"", [body = std::move(body)] {
+    body();
+    return DWORD{0};
+  });
+  auto result = device_.run_until(
+      [&] {
+        auto info = device_.process_info(pid);
+        return info && info->ended;
+      },
+      60'000);
+  if (result.ok()) return {};
+  return std::string("the device stopped: ") + ppc::kernel::to_string(result.status) + "\n" +
+         result.report;
+}
+
 const CommandTable& script_commands() {
   static const CommandTable table = [] {
     CommandTable t;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -24,6 +25,9 @@ class ScriptContext {
   void set_booted() { booted_ = true; }
   // Lets virtual time pass; returns an error text when the device deadlocked or hung.
   std::string run_for(std::uint64_t ms);
+  // Runs `body` as a short-lived program of the device (for what another program would do:
+  // post a message, change a setting) and waits for it to end; an error text when it did not.
+  std::string run_program(const std::u16string& path, std::function<void()> body);
 
  private:
   ppc::kernel::Device& device_;

@@ -37,22 +37,13 @@ void set_text(LPCWSTR path, LPCWSTR name, const std::u16string& text) {
   RegCloseKey(key);
 }
 
-// Runs the change as the settings page does, in a short-lived process of the device.
+// Runs the change as the settings page does, in a short-lived program of the device.
 std::string run_settings_page(ScriptContext& context, std::function<void()> change) {
-  auto& device = context.device();
-  DWORD pid = device.spawn(u"\\Windows\\soundset.exe", u"", [change] {
+  const std::string error = context.run_program(u"\\Windows\\soundset.exe", [change] {
     change();
     SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0);
-    return DWORD{0};
   });
-  auto result = device.run_until(
-      [&] {
-        auto info = device.process_info(pid);
-        return info && info->ended;
-      },
-      60'000);
-  if (!result.ok()) return std::string("the sound settings did not apply: ") + result.report;
-  return "";
+  return error.empty() ? "" : "the sound settings did not apply: " + error;
 }
 
 }  // namespace
