@@ -26,6 +26,9 @@ struct ListItemState {
   bool focused = false;
   int depth = 0;                       // tree view: 0 for a root item
   bool expanded = false;               // tree view
+  // Where the item is drawn, in the control's client coordinates (empty when it is not shown,
+  // for example scrolled out of view), so that a lever can tap it.
+  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct ControlState {
@@ -41,6 +44,8 @@ struct ControlState {
   std::optional<int> selection_end;
   std::optional<bool> dropped;         // combo box: its list is open
   std::optional<bool> editing;         // list view: a label is being edited
+  // A control may add fields here when the UI tree needs more of its state; keep each optional
+  // so that controls that do not fill it stay silent.
 };
 
 using ControlDescriber = void (*)(const user::Window& control, ControlState& state);
