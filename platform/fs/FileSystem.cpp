@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <system_error>
 
 #include "fs/FileTime.h"
@@ -15,6 +17,21 @@
 namespace ppc::fs {
 
 namespace {
+
+// Listing order (see FileSystem.h): folded names first, exact units to break a tie.
+void sort_in_listing_order(std::vector<EntryInfo>& entries) {
+  std::vector<std::pair<std::u16string, std::size_t>> keys;
+  keys.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(fold_case(entries[i].name), i);
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return entries[a.second].name < entries[b.second].name;
+  });
+  std::vector<EntryInfo> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+  entries = std::move(sorted);
+}
 
 UniqueFd open_root(const std::filesystem::path& root) {
   std::error_code error;
@@ -165,6 +182,7 @@ Result<std::vector<EntryInfo>> FileSystem::list_matching(const DevicePath& folde
     entries.push_back(describe(fd, host_name, std::move(*name), status));
   }
   ::closedir(dir);
+  sort_in_listing_order(entries);
   return entries;
 }
 

@@ -55,10 +55,18 @@ class FileSystem {
   // Read-only is stored as the host's write permission on a file; hidden, system and archive
   // (and read-only on a folder) are kept in memory for the life of this object.
   DWORD set_attributes(std::u16string_view path, DWORD attributes);
-  // The entries of a folder in the order the host folder returns them.
+  // Listing order: a folder's entries come sorted by name without regard to case, as the
+  // handset's own lists show them ("Alarm1.wav", "chimes.wav", "Ring1.wav", "Ring1.wav.bak",
+  // "Ring10.wav"): names are compared unit by unit after case folding, so a name comes before
+  // every longer name it begins; two names that differ only in case keep the order of their
+  // exact units. The host folder's own order never shows through, so every search, and every
+  // list built from one, is the same on every host.
+  //
+  // The entries of a folder, in listing order.
   Result<std::vector<EntryInfo>> list(std::u16string_view folder) const;
-  // The entries matching a search pattern (`\Windows\Rings\*.wav`): the last name may hold
-  // wildcards; without any it finds that one entry. ERROR_FILE_NOT_FOUND when none matches.
+  // The entries matching a search pattern (`\Windows\Rings\*.wav`), in listing order: the
+  // last name may hold wildcards; without any it finds that one entry. ERROR_FILE_NOT_FOUND when
+  // none matches. FindFirstFileW and FindNextFileW hand them out in this order.
   Result<std::vector<EntryInfo>> find(std::u16string_view pattern) const;
 
   // Changing the tree. Each returns ERROR_SUCCESS or the platform error.

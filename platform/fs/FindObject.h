@@ -1,5 +1,6 @@
 // A folder search in progress as a kernel object: what a find HANDLE names. The matching entries
-// are taken when the search starts (in the folder's own order) and handed out one at a time.
+// are taken when the search starts (in listing order, by name without regard to case: see
+// FileSystem.h) and handed out one at a time.
 #pragma once
 
 #include <mutex>

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <set>
 
 #include "TempImage.h"
 #include "fs/FileSystem.h"
@@ -29,41 +27,47 @@ class SearchTest : public ::testing::Test {
     return names;
   }
 
-  // The host folder's own order, keeping the names in wanted.
-  std::vector<std::string> host_order(const std::set<std::string>& wanted) {
-    std::vector<std::string> names;
-    for (const std::string& name :
-         test::TempImage::readdir_names(image.files() / "Windows/Rings")) {
-      if (wanted.contains(name)) names.push_back(name);
-    }
-    return names;
-  }
-
   test::TempImage image;
   FileSystem files{image.files()};
 };
 
-TEST_F(SearchTest, PatternsMatchInTheHostFoldersOrder) {
-  const std::set<std::string> all = {"Ring1.wav", "ring2.WAV",     "alarm.mp3",
-                                     "README",    "notes.txt.bak", "a.b.c",
-                                     "x",         "Ring10.wav",    "Sub"};
-  const std::pair<std::u16string, std::set<std::string>> cases[] = {
-      {u"*", all},
-      {u"*.*", all},
-      {u"*.wav", {"Ring1.wav", "ring2.WAV", "Ring10.wav"}},
-      {u"*.WAV", {"Ring1.wav", "ring2.WAV", "Ring10.wav"}},
+// Matches come sorted by name without regard to case, whatever order the host folder keeps.
+TEST_F(SearchTest, PatternsMatchInNameOrderIgnoringCase) {
+  using Names = std::vector<std::string>;
+  const std::pair<std::u16string, Names> cases[] = {
+      {u"*", {"a.b.c", "alarm.mp3", "notes.txt.bak", "README", "Ring1.wav", "Ring10.wav",
+              "ring2.WAV", "Sub", "x"}},
+      {u"*.*", {"a.b.c", "alarm.mp3", "notes.txt.bak", "README", "Ring1.wav", "Ring10.wav",
+                "ring2.WAV", "Sub", "x"}},
+      {u"*.wav", {"Ring1.wav", "Ring10.wav", "ring2.WAV"}},
+      {u"*.WAV", {"Ring1.wav", "Ring10.wav", "ring2.WAV"}},
       {u"ring?.wav", {"Ring1.wav", "ring2.WAV"}},
-      {u"Ring*.wav", {"Ring1.wav", "ring2.WAV", "Ring10.wav"}},
       {u"?", {"x"}},
-      {u"*.b*", {"notes.txt.bak", "a.b.c"}},
+      {u"*.b*", {"a.b.c", "notes.txt.bak"}},
       {u"readme.*", {"README"}},
       {u"SUB", {"Sub"}},
       {u"ring1.WAV", {"Ring1.wav"}},
   };
   for (const auto& [pattern, expected] : cases) {
     std::u16string full = u"\\Windows\\Rings\\" + pattern;
-    EXPECT_EQ(found(full), host_order(expected)) << std::string(pattern.begin(), pattern.end());
+    EXPECT_EQ(found(full), expected) << std::string(pattern.begin(), pattern.end());
   }
+}
+
+// A name comes before the longer names it begins, so "Ring1.wav" is listed before its backup
+// "Ring1.wav.bak" however the files were created; names that differ only in case stay in the
+// order of their exact units.
+TEST_F(SearchTest, ANameComesBeforeTheNamesItBegins) {
+  test::TempImage other;
+  for (const char* name : {"Ring1.wav.bak", "zeta.wav", "RING1.WAV.OLD", "Ring1.wav", "beta.wav"})
+    other.put(std::string("Rings/") + name, name);
+  FileSystem other_files{other.files()};
+  Result<std::vector<EntryInfo>> entries = other_files.find(u"\\Rings\\*");
+  ASSERT_TRUE(entries.ok());
+  std::vector<std::string> names;
+  for (const EntryInfo& entry : *entries) names.push_back(*utf16_to_utf8(entry.name));
+  EXPECT_EQ(names, (std::vector<std::string>{"beta.wav", "Ring1.wav", "Ring1.wav.bak",
+                                             "RING1.WAV.OLD", "zeta.wav"}));
 }
 
 TEST_F(SearchTest, NoMatchAndMissingFolderFailDifferently) {
