@@ -34,13 +34,21 @@ HKEY OpenKivoKey(LPCWSTR subkey) {
 }
 
 int ReadRegString(HKEY key, LPCWSTR name, WCHAR (&buffer)[256]) {
-  for (auto& c : buffer) c = 0;
-  DWORD type = 0, size = sizeof buffer;
+  return ReadRegText(key, name, buffer, 256);
+}
+
+int ReadRegText(HKEY key, LPCWSTR name, WCHAR* buffer, int units) {
+  if (units <= 0) return -1;
+  for (int i = 0; i < units; ++i) buffer[i] = 0;
+  DWORD type = 0, size = static_cast<DWORD>(units) * sizeof(WCHAR);
   if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
       ERROR_SUCCESS)
     return -1;
+  // A value stored without its terminator that fills the buffer would otherwise be read on past
+  // its end.
+  buffer[units - 1] = 0;
   int length = 0;
-  while (length < 256 && buffer[length]) ++length;
+  while (buffer[length]) ++length;
   return length;
 }
 

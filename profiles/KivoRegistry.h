@@ -13,8 +13,11 @@ HKEY CreateKivoKey(LPCWSTR subkey);
 HKEY OpenKivoKey(LPCWSTR subkey);
 
 // Reads a string value into a zero-filled 256-unit (512-byte) buffer. Returns the length of the
-// string, or -1 when the value cannot be read into the buffer.
+// string, or -1 when the value cannot be read into the buffer. The buffer always ends in a
+// terminator: a value that fills it to the last unit is cut by that one character.
 int ReadRegString(HKEY key, LPCWSTR name, WCHAR (&buffer)[256]);
+// The same for a buffer of `units` characters (the value may take units * 2 bytes).
+int ReadRegText(HKEY key, LPCWSTR name, WCHAR* buffer, int units);
 // Reads a 4-byte value. Returns false when it cannot be read.
 bool ReadRegNumber(HKEY key, LPCWSTR name, int& value);
 // Writes a string with its terminator counted in the stored length.

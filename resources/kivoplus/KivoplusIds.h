@@ -8,6 +8,11 @@ enum : unsigned short {
   kIconDivertFrame2 = 131,
   kIconDivertFrame3 = 132,
   kIconDivertFrame4 = 133,
+  kIconDocumentSearch = 153,
+
+  // Strings of the language-1028 table only: the localised names of the default shortcuts.
+  kStringFileExplorerLink = 2,
+  kStringCalculatorLink = 3,
 
   // Strings: phone profile names, divert profile names, ring scripts and ring type names.
   kStringPhoneProfile0 = 40004,
