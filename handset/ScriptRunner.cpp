@@ -38,6 +38,7 @@ const CommandTable& script_commands() {
     add_message_commands(t);
     add_screen_commands(t);
     add_app_commands(t);
+    add_device_state_commands(t);
     return t;
   }();
   return table;

@@ -38,6 +38,9 @@ class WindowManager;
 namespace ppc::hw {
 class Hardware;
 }
+namespace ppc::telephony {
+class RemoteAccess;
+}
 
 namespace ppc::kernel {
 
@@ -80,6 +83,7 @@ class Device {
   gdi::Gdi& gdi() { return *gdi_; }
   user::WindowManager& windows() { return *windows_; }
   hw::Hardware& hardware() { return *hardware_; }
+  telephony::RemoteAccess& remote_access() { return *remote_access_; }
   const DeviceOptions& options() const { return options_; }
   std::mutex& kernel_lock() { return scheduler_->lock(); }
 
@@ -160,6 +164,7 @@ class Device {
   std::unique_ptr<gdi::Gdi> gdi_;
   std::unique_ptr<user::WindowManager> windows_;
   std::unique_ptr<hw::Hardware> hardware_;
+  std::unique_ptr<telephony::RemoteAccess> remote_access_;
   std::filesystem::path temporary_image_;
 
   std::map<DWORD, std::shared_ptr<Process>> processes_;

@@ -13,6 +13,7 @@
 #include "kernel/DefaultImage.h"
 #include "kernel/Device.h"
 #include "registry/Registry.h"
+#include "telephony/RemoteAccess.h"
 #include "user/WindowManager.h"
 
 namespace ppc::kernel {
@@ -79,6 +80,7 @@ std::unique_ptr<Device> Device::open(const DeviceOptions& options, std::string& 
   device->gdi_ = std::make_unique<gdi::Gdi>(options.screen_width, options.screen_height);
   device->windows_ = std::make_unique<user::WindowManager>(*device);
   device->hardware_ = std::make_unique<hw::Hardware>(device->trace_);
+  device->remote_access_ = std::make_unique<telephony::RemoteAccess>(device->trace_);
   install_default_programs(*device);
   if (fresh && !populate_default_image(*device, error)) return nullptr;
   restore_hardware_state(*device);

@@ -1,0 +1,53 @@
+#include "hw/HardwareLevers.h"
+
+#include "hw/Hardware.h"
+#include "kernel/Device.h"
+
+namespace ppc::hw {
+
+bool set_battery(kernel::Device& device, int percent, bool charger, std::optional<int> flags,
+                 std::string& error) {
+  if ((percent < 0 || percent > 100) && percent != kLevelUnknown) {
+    error = "a battery level is 0 to 100, or 255 for unknown, not " + std::to_string(percent);
+    return false;
+  }
+  if (flags && (*flags < 0 || *flags > 255)) {
+    error = "battery flags are 0 to 255, not " + std::to_string(*flags);
+    return false;
+  }
+  std::optional<BYTE> byte_flags;
+  if (flags) byte_flags = static_cast<BYTE>(*flags);
+  device.hardware().battery().set(static_cast<BYTE>(percent), charger, byte_flags);
+  return true;
+}
+
+BatteryState battery_state(kernel::Device& device) { return device.hardware().battery().state(); }
+
+bool set_program_memory(kernel::Device& device, std::uint64_t total, std::uint64_t free,
+                        std::string& error) {
+  if (total > 0xFFFFFFFFull) {
+    error = "program memory is at most 4294967295 bytes";
+    return false;
+  }
+  if (free > total) {
+    error = "free memory cannot exceed the total";
+    return false;
+  }
+  return device.hardware().memory().set_program(static_cast<std::uint32_t>(total),
+                                                static_cast<std::uint32_t>(free));
+}
+
+bool set_storage(kernel::Device& device, std::uint64_t total, std::uint64_t free,
+                 std::string& error) {
+  if (free > total) {
+    error = "free storage cannot exceed the total";
+    return false;
+  }
+  return device.hardware().memory().set_storage(total, free);
+}
+
+MemoryFigures memory_figures(kernel::Device& device) {
+  return device.hardware().memory().figures();
+}
+
+}  // namespace ppc::hw

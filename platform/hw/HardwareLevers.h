@@ -1,0 +1,35 @@
+// The driver's side of the hardware (tests, scenario scripts, the web screen): the battery with
+// its charger, program memory and storage. Each lever changes the device's state the way the
+// hardware would change; programs see it at their next reading. Safe to call from any host
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "hw/Battery.h"
+#include "hw/Memory.h"
+
+namespace ppc::kernel {
+class Device;
+}
+
+namespace ppc::hw {
+
+// A new battery reading: `percent` 0..100 or 255 (unknown), the charger in or out, and the
+// driver's flags (null: the flags the level and the charger give). False with `error` for a
+// level or flags out of range.
+bool set_battery(kernel::Device& device, int percent, bool charger, std::optional<int> flags,
+                 std::string& error);
+BatteryState battery_state(kernel::Device& device);
+
+// Program memory (32-bit figures) and storage. False with `error` when free exceeds total or
+// a figure does not fit.
+bool set_program_memory(kernel::Device& device, std::uint64_t total, std::uint64_t free,
+                        std::string& error);
+bool set_storage(kernel::Device& device, std::uint64_t total, std::uint64_t free,
+                 std::string& error);
+MemoryFigures memory_figures(kernel::Device& device);
+
+}  // namespace ppc::hw
