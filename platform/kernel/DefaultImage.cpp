@@ -9,6 +9,7 @@
 #include "kernel/Text.h"
 #include "registry/Registry.h"
 #include "shell/Shell.h"
+#include "shell/ShellImage.h"
 
 namespace ppc::kernel {
 
@@ -177,6 +178,7 @@ bool populate_default_image(Device& device, std::string& error) {
       return false;
     }
   }
+  if (!shell::populate_shell_image(device, error)) return false;
   for (const char16_t* folder : {u"\\Windows\\StartUp", u"\\Windows\\Start Menu\\Programs\\Games",
                                  u"\\Windows\\Favorites", u"\\Temp"}) {
     files.create_directories(folder);
