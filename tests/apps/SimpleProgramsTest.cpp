@@ -4,6 +4,7 @@
 
 #include "AppsTestSupport.h"
 #include "apps/Programs.h"
+#include "gdi/Color.h"
 #include "gdi/Gdi.h"
 #include "kernel/Text.h"
 
@@ -87,7 +88,7 @@ TEST_F(AppsTest, FileExplorerListsMyDocuments) {
   int dark = 0;
   for (int y = r.top + 24; y < r.top + 40; ++y)
     for (int x = r.left; x < r.right; ++x)
-      if (screen.pixel(x, y) == 0x000000) ++dark;
+      if (ppc::gdi::luminance(screen.pixel(x, y)) < 0x80) ++dark;  // text, smoothed or not
   EXPECT_GT(dark, 10);
   device->windows().post_close(window);
   EXPECT_EQ(wait_for_exit(pid), 0u);
