@@ -39,6 +39,7 @@ const CommandTable& script_commands() {
     add_screen_commands(t);
     add_app_commands(t);
     add_device_state_commands(t);
+    add_ui_commands(t);
     return t;
   }();
   return table;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "UiTreeJson.h"
 #include "controls/MessageBoxLevers.h"
 #include "gdi/Gdi.h"
 #include "gdi/Png.h"
@@ -389,6 +390,10 @@ void WebScreen::install_routes() {
   });
   server_->Get("/screen.png", [this](const Request&, Response& response) { get_screen(response); });
   server_->Get("/state", [this](const Request&, Response& response) { get_state(response); });
+  server_->Get("/ui", [this](const Request&, Response& response) {
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(dump(ui_tree_json(device_)), kJson);
+  });
   server_->Post("/stylus", [this](const Request& request, Response& response) {
     post_stylus(request, response);
   });

@@ -7,8 +7,8 @@
 // lock and only queue input for the windows' threads) and read driver-side queries. What must
 // happen on the driving thread (turning the screen) is queued and done between two run slices.
 //
-// Routes: GET / (the page), GET /screen.png, GET /state, POST /stylus, POST /type, POST /rotate,
-// POST /quit. POST bodies are JSON objects or form fields.
+// Routes: GET / (the page), GET /screen.png, GET /state, GET /ui (the readable UI tree, as
+// `ui dump` writes it), POST /stylus, POST /type, POST /rotate, POST /quit. POST bodies are JSON objects or form fields.
 #pragma once
 
 #include <atomic>

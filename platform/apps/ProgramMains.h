@@ -14,5 +14,6 @@ DWORD run_calculator(const std::u16string& command_line);
 DWORD run_notes(const std::u16string& command_line);
 DWORD run_business_card(const std::u16string& command_line);
 DWORD run_phone(const std::u16string& command_line);
+DWORD run_media_player(const std::u16string& command_line);
 
 }  // namespace ppc::apps

@@ -1,5 +1,6 @@
 #include "apps/Programs.h"
 
+#include "apps/PlayerLevers.h"
 #include "apps/ProgramMains.h"
 #include "controls/ControlClasses.h"
 #include "kernel/Device.h"
@@ -16,6 +17,7 @@ void install_platform_programs(kernel::Device& device) {
   programs.add_builtin(kNotesProgram, run_notes);
   programs.add_builtin(kBusinessCardProgram, run_business_card);
   programs.add_builtin(kPhoneProgram, run_phone);
+  programs.add_builtin(kMediaPlayerProgram, run_media_player);
   // The phone program is resident from boot on, as on the handset.
   shell::add_boot_program(device, kPhoneProgram, u"");
 }

@@ -1,8 +1,8 @@
 // The simulated platform programs of the handset: the control panel, File Explorer, the
-// Calculator, Notes, the Bluetooth business card sender and the phone program. Each is a
-// built-in program of the device's program table (its main runs as the first thread of a new
-// simulated process and uses the same C API as any program); the phone program also starts at
-// boot, before the Startup folder.
+// Calculator, Notes, the Bluetooth business card sender, the media player (PlayerLevers.h) and
+// the phone program. Each is a built-in program of the device's program table (its main runs as
+// the first thread of a new simulated process and uses the same C API as any program); the
+// phone program also starts at boot, before the Startup folder.
 #pragma once
 
 namespace ppc::kernel {

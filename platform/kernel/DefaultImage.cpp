@@ -76,6 +76,12 @@ const char* default_registry_text() {
 
 [HKEY_LOCAL_MACHINE\System\Explorer\Database]
 "ContactsDatabase"="Contacts Database"
+
+[HKEY_CLASSES_ROOT\.wav]
+@="wavfile"
+
+[HKEY_CLASSES_ROOT\wavfile\Shell\Open\Command]
+@="\\Windows\\wmplayer.exe \"%1\""
 )";
 }
 
