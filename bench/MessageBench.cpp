@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "device/Device.h"
 #include "kernel/Device.h"
 #include "ppc/user.h"
 
@@ -18,7 +19,7 @@ std::unique_ptr<ppc::kernel::Device> open_device(benchmark::State& state) {
   options.mode =
       state.range(0) ? ppc::kernel::SchedulerMode::Parallel : ppc::kernel::SchedulerMode::Serial;
   std::string error;
-  auto device = ppc::kernel::Device::open(options, error);
+  auto device = ppc::device::open_device(options, error);
   if (!device) std::abort();
   return device;
 }

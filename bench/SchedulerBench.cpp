@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "device/Device.h"
 #include "kernel/Device.h"
 #include "ppc/kernel.h"
 
@@ -13,7 +14,7 @@ namespace {
 std::unique_ptr<ppc::kernel::Device> open_device() {
   ppc::kernel::DeviceOptions options;
   std::string error;
-  auto device = ppc::kernel::Device::open(options, error);
+  auto device = ppc::device::open_device(options, error);
   if (!device) std::abort();
   return device;
 }

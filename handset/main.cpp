@@ -16,6 +16,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "WebScreen.h"
+#include "device/Device.h"
 #include "kernel/Device.h"
 #include "shell/Boot.h"
 #include "shell/ScreenLevers.h"
@@ -71,7 +72,7 @@ std::unique_ptr<ppc::kernel::Device> open_device(const Options& options, std::of
       return nullptr;
     }
   }
-  auto device = ppc::kernel::Device::open(device_options, error);
+  auto device = ppc::device::open_device(device_options, error);
   if (!device) {
     std::cerr << "handset: cannot open the device: " << error << "\n";
     return nullptr;

@@ -20,6 +20,17 @@ SchedulerMode DeviceOptions::mode_from_environment() {
   return mode && std::string(mode) == "parallel" ? SchedulerMode::Parallel : SchedulerMode::Serial;
 }
 
+Device::Device(const DeviceOptions& options)
+    : options_(options), trace_([this] { return clock_.now_ms(); }) {
+  scheduler_ = std::make_unique<Scheduler>(clock_, options.mode, options.seed);
+  scheduler_->set_reaper([this] { reap(); });
+}
+
+// Every thread ends before the services go: they are members declared before the kernel's
+// process and thread lists, so those are released first, as the services may be used by
+// whatever a thread leaves behind.
+Device::~Device() { shutdown(); }
+
 HANDLE Device::next_handle_value() {
   next_handle_ += 4;
   return reinterpret_cast<HANDLE>(next_handle_);

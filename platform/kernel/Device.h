@@ -1,7 +1,12 @@
-// A simulated handset: the composition root that owns one device's clock, scheduler, trace,
-// processes, program table and every platform layer's state (registry, files, drawing, windows,
-// ...). Nothing in the platform is global: a platform call finds its device through the
-// calling simulated thread, so tests may create and destroy devices freely.
+// A simulated handset as the kernel sees it: one device's clock, scheduler, trace, processes,
+// threads, modules, handles and program table. Nothing in the platform is global: a platform
+// call finds its device through the calling simulated thread, so tests may create and destroy
+// devices freely.
+//
+// The services above the kernel (registry, files, drawing, windows, hardware, ...) are created,
+// wired and torn down by the device layer (platform/device/, device::open_device), which hands
+// the device their addresses. The kernel never calls into them; it only carries the addresses,
+// so that a platform call reaches its service through its thread in two loads.
 //
 // The driver side (tests, the handset program) starts programs, injects events and lets
 // virtual time pass with run_for / run_until_idle / run_until.
@@ -65,11 +70,27 @@ struct DeviceOptions {
   static SchedulerMode mode_from_environment();
 };
 
+// The addresses of the services above the kernel, filled in by the device layer.
+struct ServiceTable {
+  registry::Registry* registry = nullptr;
+  fs::FileSystem* files = nullptr;
+  gdi::Gdi* gdi = nullptr;
+  user::WindowManager* windows = nullptr;
+  hw::Hardware* hardware = nullptr;
+  telephony::RemoteAccess* remote_access = nullptr;
+};
+
+// Owns the services; the device layer derives from it. The device destroys it once its last
+// thread has ended, before the kernel's own parts.
+class ServiceOwner {
+ public:
+  virtual ~ServiceOwner() = default;
+};
+
 class Device {
  public:
-  // Opens (or creates) the device. Returns null with `error` set when the image cannot be used,
-  // for example a corrupt registry database; the image is then left untouched.
-  static std::unique_ptr<Device> open(const DeviceOptions& options, std::string& error);
+  // A device with its kernel only; device::open_device() builds a whole handset around it.
+  explicit Device(const DeviceOptions& options);
   ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
@@ -78,12 +99,17 @@ class Device {
   Scheduler& scheduler() { return *scheduler_; }
   Trace& trace() { return trace_; }
   ProgramTable& programs() { return programs_; }
-  registry::Registry& registry() { return *registry_; }
-  fs::FileSystem& files() { return *files_; }
-  gdi::Gdi& gdi() { return *gdi_; }
-  user::WindowManager& windows() { return *windows_; }
-  hw::Hardware& hardware() { return *hardware_; }
-  telephony::RemoteAccess& remote_access() { return *remote_access_; }
+  registry::Registry& registry() { return *services_.registry; }
+  fs::FileSystem& files() { return *services_.files; }
+  gdi::Gdi& gdi() { return *services_.gdi; }
+  user::WindowManager& windows() { return *services_.windows; }
+  hw::Hardware& hardware() { return *services_.hardware; }
+  telephony::RemoteAccess& remote_access() { return *services_.remote_access; }
+  // For the device layer, before any program runs: the owner of the services, and their
+  // addresses, each set as soon as its service exists (a service may use an earlier one as it
+  // is made).
+  void own_services(std::unique_ptr<ServiceOwner> owner) { service_owner_ = std::move(owner); }
+  ServiceTable& services() { return services_; }
   const DeviceOptions& options() const { return options_; }
   std::mutex& kernel_lock() { return scheduler_->lock(); }
 
@@ -151,7 +177,6 @@ class Device {
   }
 
  private:
-  explicit Device(const DeviceOptions& options);
   void reap();  // driver side: joins finished host threads, unloads modules
 
   DeviceOptions options_;
@@ -159,13 +184,8 @@ class Device {
   Trace trace_;
   std::unique_ptr<Scheduler> scheduler_;
   ProgramTable programs_;
-  std::unique_ptr<registry::Registry> registry_;
-  std::unique_ptr<fs::FileSystem> files_;
-  std::unique_ptr<gdi::Gdi> gdi_;
-  std::unique_ptr<user::WindowManager> windows_;
-  std::unique_ptr<hw::Hardware> hardware_;
-  std::unique_ptr<telephony::RemoteAccess> remote_access_;
-  std::filesystem::path temporary_image_;
+  ServiceTable services_;
+  std::unique_ptr<ServiceOwner> service_owner_;
 
   std::map<DWORD, std::shared_ptr<Process>> processes_;
   std::vector<std::shared_ptr<Thread>> live_threads_;

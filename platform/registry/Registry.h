@@ -128,7 +128,7 @@ class Registry {
   HandleTable handles_;
 };
 
-// The registry of the device the calling simulated thread belongs to. The kernel defines it.
+// The registry of the device the calling simulated thread belongs to. The device layer defines it.
 Registry& current_registry();
 
 // Makes the C API on the calling thread use `registry` instead of current_registry(), so the C

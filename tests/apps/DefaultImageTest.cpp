@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "apps/Programs.h"
+#include "device/Device.h"
 #include "fs/FileSystem.h"
 #include "kernel/Device.h"
 #include "support/TestDevice.h"
@@ -15,7 +16,7 @@ std::unique_ptr<ppc::kernel::Device> open_with_modules(const std::filesystem::pa
   ppc::kernel::DeviceOptions options;
   options.module_dir = module_dir;
   std::string error;
-  auto device = ppc::kernel::Device::open(options, error);
+  auto device = ppc::device::open_device(options, error);
   EXPECT_TRUE(device) << error;
   return device;
 }

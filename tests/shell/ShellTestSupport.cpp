@@ -1,5 +1,6 @@
 #include "ShellTestSupport.h"
 
+#include "device/Device.h"
 #include "gdi/Gdi.h"
 #include "shell/Boot.h"
 #include "shell/ScreenLevers.h"
@@ -12,7 +13,7 @@ std::unique_ptr<kernel::Device> make_shell_device(Programs programs) {
   kernel::DeviceOptions options;
   options.mode = kernel::DeviceOptions::mode_from_environment();
   std::string error;
-  auto device = kernel::Device::open(options, error);
+  auto device = device::open_device(options, error);
   EXPECT_TRUE(device) << "cannot open the device: " << error;
   return device;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "device/Device.h"
+
 namespace ppc::test {
 
 std::unique_ptr<kernel::Device> make_device(const TestDeviceOptions& options) {
@@ -15,7 +17,7 @@ std::unique_ptr<kernel::Device> make_device(const TestDeviceOptions& options) {
   device_options.module_dir = PPC_MODULE_DIR;
 #endif
   std::string error;
-  auto device = kernel::Device::open(device_options, error);
+  auto device = device::open_device(device_options, error);
   if (!device) ADD_FAILURE() << "cannot open the device: " << error;
   return device;
 }

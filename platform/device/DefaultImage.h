@@ -6,17 +6,16 @@
 #include <string>
 
 namespace ppc::kernel {
-
 class Device;
+}
+
+namespace ppc::device {
 
 // Fills the device's program table: the built-in simulated programs and the loadable modules
 // found in the device options' module folder.
-void install_default_programs(Device& device);
+void install_default_programs(kernel::Device& device);
 
 // Writes the default registry values and files into a new image. Returns false with `error`.
-bool populate_default_image(Device& device, std::string& error);
+bool populate_default_image(kernel::Device& device, std::string& error);
 
-// The default registry as .reg text.
-const char* default_registry_text();
-
-}  // namespace ppc::kernel
+}  // namespace ppc::device

@@ -1,0 +1,11 @@
+#include "device/ImageAreas.h"
+
+namespace ppc::device {
+
+void add_document_defaults(ImageContent& image) {
+  image.add_file(u"\\My Documents\\Welcome.txt", "Welcome to your Mobra handset.\n");
+  image.add_folder(u"\\Windows\\Favorites");
+  image.add_folder(u"\\Temp");
+}
+
+}  // namespace ppc::device

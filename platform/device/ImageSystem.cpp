@@ -1,0 +1,27 @@
+#include "device/ImageAreas.h"
+
+namespace ppc::device {
+
+void add_system_defaults(ImageContent& image) {
+  image.add_registry(R"([HKEY_CURRENT_USER\MUI]
+"CurLang"=dword:00000409
+
+[HKEY_LOCAL_MACHINE\Ident]
+"Name"="Mobra"
+"Desc"="Pocket PC Phone Edition"
+
+[HKEY_CURRENT_USER\Software\Microsoft\Clock\0]
+"AlarmFlags"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Microsoft\Clock\1]
+"AlarmFlags"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Microsoft\Clock\2]
+"AlarmFlags"=dword:00000000
+
+[HKEY_LOCAL_MACHINE\System\Explorer\Database]
+"ContactsDatabase"="Contacts Database"
+)");
+}
+
+}  // namespace ppc::device
