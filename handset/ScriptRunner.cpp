@@ -40,6 +40,7 @@ const CommandTable& script_commands() {
     add_app_commands(t);
     add_device_state_commands(t);
     add_ui_commands(t);
+    add_pim_commands(t);
     return t;
   }();
   return table;

@@ -22,10 +22,7 @@ void HangUpDataConnection();
 void ShowOptions(HWND owner);
 int RunPhoneProfileList(HWND owner);
 int RunDivertProfileList(HWND owner);
-void ShowCardMenu(int x, int y);
-void SendCardByInfrared();
 
-// The add-sender, messenger and phone-settings hooks installed by the watch tick.
-LRESULT AddSenderDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The messenger and phone-settings hooks installed by the watch tick.
 LRESULT MessengerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT PhoneSettingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

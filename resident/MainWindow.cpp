@@ -1,6 +1,7 @@
 // The hidden main window: the hub that every private message, timer and icon callback of the
 // program reaches. The procedure unpacks each message once and calls its handler.
 #include "Resident.h"
+#include "contacts/BusinessCard.h"
 #include "divert/DivertEngine.h"
 #include "profiles/PhoneProfileStore.h"
 #include "resident/IconActions.h"
@@ -41,7 +42,7 @@ void OnPaint(HWND window) {
 
 void OnCommand(WORD id) {
   switch (id) {
-    case kCommandCardInfrared: SendCardByInfrared(); break;
+    case kCommandCardInfrared: SendBusinessCardByIrDA(); break;
     case kCommandCardBluetooth: StartProgram(u"\\Windows\\BTBusinessCard.exe", nullptr); break;
     default: break;
   }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Resident.h"
-#include "contacts/ContactsDatabase.h"
+#include "contacts/AddSender.h"
 #include "divert/DivertProfileStore.h"
 #include "profiles/PhoneProfileStore.h"
 #include "profiles/SoundSettings.h"

@@ -1,6 +1,7 @@
 // The main window's timers: the start-up delay, the status tick (every 2 s until the phone
 // window is hooked, then every 15 s) and the watch tick (every second).
 #include "Resident.h"
+#include "contacts/AddSender.h"
 #include "profiles/SoundSettings.h"
 #include "profiles/WindowNames.h"
 #include "resident/IconActions.h"
@@ -40,7 +41,7 @@ void WatchInbox() {
     inboxDialog = nullptr;
   } else if (dialog != inboxDialog && GetDlgItem(dialog, kInboxAddSenderControl)) {
     inboxDialog = dialog;
-    SubclassWindow(dialog, AddSenderDialogProc);
+    SubclassWindow(dialog, InboxMessageWindowHook);
   }
 }
 

@@ -15,5 +15,8 @@ DWORD run_notes(const std::u16string& command_line);
 DWORD run_business_card(const std::u16string& command_line);
 DWORD run_phone(const std::u16string& command_line);
 DWORD run_media_player(const std::u16string& command_line);
+DWORD run_beam(const std::u16string& command_line);
+DWORD run_contacts(const std::u16string& command_line);
+DWORD run_inbox(const std::u16string& command_line);
 
 }  // namespace ppc::apps

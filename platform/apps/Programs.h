@@ -17,6 +17,9 @@ inline constexpr char16_t kCalculatorProgram[] = u"\\Windows\\calc.exe";
 inline constexpr char16_t kNotesProgram[] = u"\\Windows\\notes.exe";
 inline constexpr char16_t kBusinessCardProgram[] = u"\\Windows\\BTBusinessCard.exe";
 inline constexpr char16_t kPhoneProgram[] = u"\\Windows\\cprog.exe";
+inline constexpr char16_t kBeamProgram[] = u"\\Windows\\Beam.exe";
+inline constexpr char16_t kContactsProgram[] = u"\\Windows\\poutlook.exe";
+inline constexpr char16_t kMessagingProgram[] = u"\\Windows\\tmail.exe";
 
 // Registers the platform's control classes, adds the programs to the device's program table
 // and the phone program to its boot programs. Called while the device is being put together,

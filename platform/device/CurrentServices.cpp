@@ -6,6 +6,7 @@
 #include "hw/Hardware.h"
 #include "kernel/Current.h"
 #include "kernel/Device.h"
+#include "pim/Pim.h"
 #include "registry/Registry.h"
 
 namespace ppc::registry {
@@ -20,3 +21,6 @@ Gdi& current_gdi() { return kernel::current_device().gdi(); }
 namespace ppc::hw {
 Hardware& current_hardware() { return kernel::current_device().hardware(); }
 }  // namespace ppc::hw
+namespace ppc::pim {
+PimStore& current_pim() { return kernel::current_device().pim(); }
+}  // namespace ppc::pim

@@ -43,6 +43,7 @@ bool populate_default_image(kernel::Device& device, std::string& error) {
   add_sound_defaults(image);
   add_owner_defaults(image);
   add_system_defaults(image);
+  add_pim_defaults(image);
   add_start_menu_defaults(image);
   add_document_defaults(image);
   add_shell_defaults(image);

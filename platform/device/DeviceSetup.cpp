@@ -7,6 +7,7 @@
 #include "fs/FileSystem.h"
 #include "gdi/Gdi.h"
 #include "hw/Hardware.h"
+#include "pim/PimStore.h"
 #include "registry/Registry.h"
 #include "telephony/RemoteAccess.h"
 #include "user/WindowManager.h"
@@ -34,6 +35,7 @@ struct Services : kernel::ServiceOwner {
   std::unique_ptr<user::WindowManager> windows;
   std::unique_ptr<hw::Hardware> hardware;
   std::unique_ptr<telephony::RemoteAccess> remote_access;
+  std::unique_ptr<pim::PimStore> pim;
 };
 
 // The handset keeps its master volume across restarts in the sound settings.
@@ -105,6 +107,12 @@ std::unique_ptr<kernel::Device> open_device(const kernel::DeviceOptions& options
   table.hardware = made.hardware.get();
   made.remote_access = std::make_unique<telephony::RemoteAccess>(device->trace());
   table.remote_access = made.remote_access.get();
+  // Contacts and text messages live beside the registry in the image; a throwaway device keeps
+  // them in memory.
+  made.pim = pim::PimStore::open(options.image.empty() ? std::filesystem::path() : image / "pim.db",
+                                 error);
+  if (!made.pim) return nullptr;
+  table.pim = made.pim.get();
   install_default_programs(*device);
   if (fresh && !populate_default_image(*device, error)) return nullptr;
   restore_hardware_state(*device);

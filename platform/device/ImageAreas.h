@@ -12,8 +12,10 @@ namespace ppc::device {
 void add_sound_defaults(ImageContent& image);
 // The owner information: the notes and the fixed-width owner record.
 void add_owner_defaults(ImageContent& image);
-// The handset's identity, language, clock alarms and the contacts database name.
+// The handset's identity, language and clock alarms.
 void add_system_defaults(ImageContent& image);
+// The contacts database, where programs find it, and the messaging and contacts shortcuts.
+void add_pim_defaults(ImageContent& image);
 // The Start Menu and its shortcuts.
 void add_start_menu_defaults(ImageContent& image);
 // My Documents, Favorites and the temporary folder.

@@ -18,9 +18,6 @@ void add_system_defaults(ImageContent& image) {
 
 [HKEY_CURRENT_USER\Software\Microsoft\Clock\2]
 "AlarmFlags"=dword:00000000
-
-[HKEY_LOCAL_MACHINE\System\Explorer\Database]
-"ContactsDatabase"="Contacts Database"
 )");
 }
 

@@ -46,6 +46,9 @@ class Hardware;
 namespace ppc::telephony {
 class RemoteAccess;
 }
+namespace ppc::pim {
+class PimStore;
+}
 
 namespace ppc::kernel {
 
@@ -78,6 +81,7 @@ struct ServiceTable {
   user::WindowManager* windows = nullptr;
   hw::Hardware* hardware = nullptr;
   telephony::RemoteAccess* remote_access = nullptr;
+  pim::PimStore* pim = nullptr;
 };
 
 // Owns the services; the device layer derives from it. The device destroys it once its last
@@ -105,6 +109,7 @@ class Device {
   user::WindowManager& windows() { return *services_.windows; }
   hw::Hardware& hardware() { return *services_.hardware; }
   telephony::RemoteAccess& remote_access() { return *services_.remote_access; }
+  pim::PimStore& pim() { return *services_.pim; }
   // For the device layer, before any program runs: the owner of the services, and their
   // addresses, each set as soon as its service exists (a service may use an earlier one as it
   // is made).
