@@ -204,7 +204,7 @@ std::size_t BuildVCard(const OwnerInfo& owner, const SYSTEMTIME& utc, char* out,
     card.Add(";;;;");
   }
   if (owner.email[0]) AddNarrowLine(card, "EMAIL;PREF;INTERNET:", owner.email, 37);
-  char rev[32];
+  char rev[64];
   std::snprintf(rev, sizeof rev, "REV:%04d%02d%02dT%02d%02d%02dZ", utc.wYear, utc.wMonth, utc.wDay,
                 utc.wHour, utc.wMinute, utc.wSecond);
   card.Line(rev);

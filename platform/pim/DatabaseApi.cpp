@@ -205,7 +205,11 @@ CEOID CeReadRecordProps(HANDLE handle, DWORD flags, WORD* count, CEPROPID* ids, 
           found = true;
           break;
         }
-      if (!found) values.push_back(PropertyValue{ids[i]});
+      if (!found) {
+        PropertyValue absent;
+        absent.id = ids[i];
+        values.push_back(std::move(absent));
+      }
       missing.push_back(!found);
     }
   } else {
