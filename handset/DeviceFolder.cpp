@@ -28,7 +28,11 @@ bool reset_device_folder(const std::filesystem::path& folder, std::string& error
   // Only ever delete what a device image holds, never an arbitrary folder given by mistake.
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const auto name = entry.path().filename().string();
-    if (name != "files" && name.rfind("registry.db", 0) != 0) {
+    // The image's stores: the registry and the personal information, each with its SQLite
+    // journal files beside it.
+    const bool image_part = name == "files" || name.rfind("registry.db", 0) == 0 ||
+                            name.rfind("pim.db", 0) == 0;
+    if (!image_part) {
       error = folder.string() + " does not look like a device image (it holds " + name +
               "); not deleting it";
       return false;
