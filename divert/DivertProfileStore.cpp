@@ -1,5 +1,6 @@
 #include "divert/DivertProfileStore.h"
 
+#include "KivoplusIds.h"
 #include "profiles/KivoRegistry.h"
 #include "profiles/PhoneProfileStore.h"
 #include "ppc/resources.h"
@@ -64,7 +65,7 @@ void WriteDefaultDivertProfiles() {
   LoadedDivertProfile = DivertProfile{};
   for (int n = 0; n < kDivertProfileCount; ++n) {
     LoadedDivertProfile.name[0] = 0;
-    LoadStringW(instanceHandle, kStringFirstDivertProfileName + n, LoadedDivertProfile.name, 80);
+    LoadStringW(instanceHandle, kStringDivertProfile0 + n, LoadedDivertProfile.name, 80);
     SaveDivertProfile(n);
   }
 }

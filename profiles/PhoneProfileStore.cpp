@@ -6,6 +6,7 @@
 #ifndef KIVO_TODAY_PLUGIN
 #include <atomic>
 
+#include "KivoplusIds.h"
 #include "divert/DivertProfileStore.h"
 extern std::atomic<bool> vibrateOnCallResponse;
 #endif
@@ -91,7 +92,7 @@ void WriteDefaultPhoneProfiles() {
   };
   for (int n = 0; n < kPhoneProfileCount; ++n) {
     LoadedPhoneProfile = PhoneProfile{};
-    LoadStringW(instanceHandle, kStringFirstPhoneProfileName + n, LoadedPhoneProfile.name, 80);
+    LoadStringW(instanceHandle, kStringPhoneProfile0 + n, LoadedPhoneProfile.name, 80);
     CopyString(LoadedPhoneProfile.sound, 260, u"Windows Default .wav");
     LoadedPhoneProfile.sysVol = kDefaults[n].sysVol;
     LoadedPhoneProfile.phnVol = kDefaults[n].phnVol;

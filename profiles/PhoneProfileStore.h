@@ -15,14 +15,9 @@ struct PhoneProfile {
   int callVibrate;
 };
 
+// Ring type n takes its name from string kStringRingType0 + n and its ring script from
+// kStringRingScript0 + n (resources/shared/SharedIds.h).
 enum : int { kPhoneProfileCount = 8, kRingTypeCount = 7, kSilentRingType = 6 };
-// Ring type n takes its name from string 40028 + n and its ring script from 40021 + n.
-enum : UINT {
-  kStringFirstPhoneProfileName = 40004,
-  kStringFirstDivertProfileName = 40012,
-  kStringFirstRingScript = 40021,
-  kStringFirstRingTypeName = 40028,
-};
 
 extern PhoneProfile LoadedPhoneProfile;
 extern HINSTANCE instanceHandle;

@@ -3,6 +3,7 @@
 #include "profiles/KivoRegistry.h"
 #include "profiles/PhoneProfileStore.h"
 #include "profiles/WindowNames.h"
+#include "resources/shared/SharedIds.h"
 #include "ppc/resources.h"
 #include "ppc/user.h"
 #include "ppc/wave.h"
@@ -95,7 +96,7 @@ void SetRingTone(const WCHAR* sound, int ringType) {
     WriteRegString(ringTone, u"Sound", sound);
     if (ringType != -1) {
       WCHAR script[256] = {};
-      LoadStringW(instanceHandle, kStringFirstRingScript + ringType, script, 256);
+      LoadStringW(instanceHandle, kStringRingScript0 + ringType, script, 256);
       WriteRegString(ringTone, u"Script", script);
     }
     RegCloseKey(ringTone);
@@ -179,7 +180,7 @@ void ReadRingTone(WCHAR* sound, int* ringType) {
   if (ReadRegString(ringTone, u"Script", script) >= 0) {
     for (int n = 0; n < kRingTypeCount; ++n) {
       WCHAR known[256] = {};
-      LoadStringW(instanceHandle, kStringFirstRingScript + n, known, 256);
+      LoadStringW(instanceHandle, kStringRingScript0 + n, known, 256);
       if (EqualExact(script, known)) {
         *ringType = n;
         break;

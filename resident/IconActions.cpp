@@ -1,5 +1,6 @@
 #include "resident/IconActions.h"
 
+#include "KivoplusIds.h"
 #include "Resident.h"
 #include "divert/DivertEngine.h"
 #include "profiles/SoundSettings.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr DWORD kAlarmPollMs = 50;
 constexpr DWORD kAlarmGiveUpMs = 10'000;
 constexpr UINT kMessengerSignInCommand = 204;
-constexpr UINT kStringNetworkError = 40035;
 
 HWND WithOwnedWindows(HWND window) {
   return reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) | 1);

@@ -1,12 +1,11 @@
 #include "resident/NotificationIcons.h"
 
+#include "KivoplusIds.h"
 #include "Resident.h"
 #include "ppc/resources.h"
 #include "ppc/shell.h"
 
 namespace {
-
-constexpr WORD kIconMainPicture = 101;
 
 NOTIFYICONDATAW mainIcon = {};
 bool messengerIconShown = false;

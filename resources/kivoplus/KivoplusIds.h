@@ -1,5 +1,8 @@
-// The resource ids of the resident program, shared by its resource source and its code.
+// The resource ids of the resident program, included by its resource source and by its code.
+// The ids it shares with the Today plug-in are in the shared header.
 #pragma once
+
+#include "../shared/SharedIds.h"
 
 enum : unsigned short {
   // Icons.
@@ -14,10 +17,8 @@ enum : unsigned short {
   kStringFileExplorerLink = 2,
   kStringCalculatorLink = 3,
 
-  // Strings: phone profile names, divert profile names, ring scripts and ring type names.
+  // Strings: the default names of the phone profiles and of the divert profiles.
   kStringPhoneProfile0 = 40004,
   kStringDivertProfile0 = 40012,
-  kStringRingScript0 = 40021,
-  kStringRingType0 = 40028,
   kStringNetworkError = 40035,
 };

@@ -71,6 +71,30 @@ TEST_F(Compiler, AGoodSourceGivesTheResourceTable) {
   EXPECT_NE(cpp.find("ppc_module_resource_count() { return 3; }"), std::string::npos) << cpp;
 }
 
+TEST_F(Compiler, AHeaderMayIncludeAnotherHeaderBesideIt) {
+  // The deliverable's header names the ids it shares with another deliverable through a common
+  // header in a sibling folder; that header includes the first one back, which is read once.
+  fs::create_directories(dir_.path() / "own");
+  fs::create_directories(dir_.path() / "shared");
+  write("art.icon", kArt);
+  write("own/ids.h", "#pragma once\n#include \"../shared/common.h\"\nenum {\n  kOwn = 5,\n};\n");
+  write("shared/common.h",
+        "#pragma once\n#include \"../own/ids.h\"  // back again\nenum : unsigned short {\n"
+        "  kShared = 138,\n};\n");
+  write("own/good.rc",
+        "#include \"ids.h\"\n"
+        "ICON kShared \"../art.icon\"\n"
+        "STRINGTABLE { kOwn \"five\" }\n");
+  const Outcome run = compile("own/good.rc");
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  std::ifstream in(output());
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string cpp = text.str();
+  EXPECT_NE(cpp.find("{14, 138, 0, kData"), std::string::npos) << cpp;
+  EXPECT_NE(cpp.find("{6, 5, 0, kData"), std::string::npos) << cpp;
+}
+
 struct Mistake {
   const char* name;
   friend void PrintTo(const Mistake& m, std::ostream* out) { *out << m.name; }
@@ -166,7 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"bad.rc", "#include \"ids.h\"\n"},
                  {"ids.h", "enum {\n  kA = 1,\n};\n#define kA 2\n"}},
                 "ids.h:4",
-                "'kA' is already 1"}),
+                "'kA' is already 1"},
+        Mistake{"MissingNestedHeader",
+                {{"bad.rc", "#include \"ids.h\"\n"},
+                 {"ids.h", "#pragma once\n#include \"gone.h\"\n"}},
+                "ids.h:2",
+                "cannot find 'gone.h'"},
+        Mistake{"ConflictingNestedHeaderIds",
+                {{"bad.rc", "#include \"ids.h\"\n"},
+                 {"ids.h", "#include \"more.h\"\nenum {\n  kB = 3,\n};\n"},
+                 {"more.h", "enum {\n  kB = 4,\n};\n"}},
+                "ids.h:3",
+                "'kB' is already 4"}),
     [](const testing::TestParamInfo<Mistake>& info) { return info.param.name; });
 
 }  // namespace

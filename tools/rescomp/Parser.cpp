@@ -174,8 +174,11 @@ class Parser {
         fail_at(t, "write the header as #include \"file.h\"");
       }
       const std::string file = find_file(rest.substr(open + 1, close - open - 1), place(t));
-      symbols_.read_header(file, place(t));
-      script_.dependencies.push_back(file);
+      symbols_.read_header(file, place(t), include_dirs_);
+      for (const auto& header : symbols_.headers()) {
+        auto& deps = script_.dependencies;
+        if (std::find(deps.begin(), deps.end(), header) == deps.end()) deps.push_back(header);
+      }
     } else if (name == "define") {
       std::string symbol, number, extra;
       in >> symbol >> number >> extra;

@@ -1,5 +1,7 @@
 #include "Symbols.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -46,9 +48,17 @@ void Symbols::define(const std::string& name, long long value, const SourcePlace
   }
 }
 
-void Symbols::read_header(const std::string& path, const SourcePlace& included_from) {
+void Symbols::read_header(const std::string& path, const SourcePlace& included_from,
+                          const std::vector<std::string>& include_dirs) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(path, ec);
+  if (!headers_read_.insert(ec ? path : canonical.string()).second) return;
   std::ifstream in(path);
   if (!in) throw SourceError(included_from, "cannot read header '" + path + "'");
+  headers_.push_back(path);
+  // '#include "other.h"', a comment allowed after it.
+  static const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)"\s*(?://.*)?$)re");
   // "#define NAME 42", the number possibly in parentheses, a comment allowed after it.
   static const std::regex define_line(R"(^\s*#\s*define\s+([A-Za-z_]\w*)\s+)"
                                       R"(\(?\s*(-?(?:0[xX][0-9a-fA-F]+|\d+)[uU]?)\s*\)?)"
@@ -63,6 +73,20 @@ void Symbols::read_header(const std::string& path, const SourcePlace& included_f
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::smatch m;
+    if (std::regex_match(line, m, include_line)) {
+      const std::string name = m[1].str();
+      std::vector<fs::path> candidates{fs::path(path).parent_path() / name};
+      for (const auto& dir : include_dirs) candidates.push_back(fs::path(dir) / name);
+      const auto found = std::find_if(candidates.begin(), candidates.end(), [](const fs::path& c) {
+        std::error_code e;
+        return fs::is_regular_file(c, e);
+      });
+      if (found == candidates.end())
+        throw SourceError({path, number}, "cannot find '" + name + "' beside the header or in "
+                                          "the include folders");
+      read_header(found->lexically_normal().string(), {path, number}, include_dirs);
+      continue;
+    }
     if (std::regex_match(line, m, define_line) || std::regex_match(line, m, constant_line)) {
       auto value = parse_integer(m[2].str());
       if (!value) throw SourceError({path, number}, "number out of range: " + m[2].str());
