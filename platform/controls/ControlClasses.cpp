@@ -2,6 +2,7 @@
 
 #include "controls/Button.h"
 #include "controls/DialogWindow.h"
+#include "controls/Edit.h"
 #include "controls/StaticText.h"
 #include "kernel/Current.h"
 #include "kernel/Device.h"
@@ -27,8 +28,16 @@ void register_control_classes(user::WindowManager& windows) {
 
   WNDCLASSW text{};
   text.lpfnWndProc = static_procedure;
+  text.cbWndExtra = kStaticExtraBytes;
   text.lpszClassName = kStaticClass;
   windows.register_device_class(text);
+
+  WNDCLASSW edit{};
+  edit.style = CS_DBLCLKS;
+  edit.lpfnWndProc = edit_procedure;
+  edit.cbWndExtra = kEditExtraBytes;
+  edit.lpszClassName = kEditClass;
+  windows.register_device_class(edit);
 }
 
 void ensure_control_classes() { register_control_classes(kernel::current_device().windows()); }

@@ -2,6 +2,8 @@
 
 #include "controls/ControlClasses.h"
 #include "ppc/controls.h"
+#include "ppc/dialogbox.h"
+#include "ppc/edit.h"
 #include "user/UserCall.h"
 
 namespace ppc::controls {
@@ -71,8 +73,59 @@ void on_activate(HWND dialog, WORD how) {
   SetFocus(target ? target : dialog);
 }
 
+// The default button: the one DM_SETDEFID named, else the first BS_DEFPUSHBUTTON control.
+LRESULT default_id(HWND dialog) {
+  const LONG_PTR stored = dialog_value(dialog, kDialogDefaultSlot).value_or(0);
+  if (stored) return MAKELRESULT(stored - 1, DC_HASDEFID);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+    if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+        (SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+      return MAKELRESULT(GetDlgCtrlID(child), DC_HASDEFID);
+  }
+  return 0;
+}
+
+void focus_control(HWND dialog, HWND control) {
+  if (!control) return;
+  if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageW(control, EM_SETSEL, 0, -1);
+  SetFocus(control);
+  set_dialog_value(dialog, kDialogFocusSlot, reinterpret_cast<LONG_PTR>(control));
+}
+
+// WM_NEXTDLGCTL: lParam TRUE gives the focus to the control in wParam; FALSE moves it to the
+// next (wParam 0) or previous tab stop.
+void next_control(HWND dialog, WPARAM wparam, LPARAM lparam) {
+  if (LOWORD(lparam)) {
+    focus_control(dialog, reinterpret_cast<HWND>(wparam));
+    return;
+  }
+  HWND focus = GetFocus();
+  if (!is_child_of(dialog, focus)) focus = nullptr;
+  focus_control(dialog, GetNextDlgTabItem(dialog, focus, wparam != 0));
+}
+
+void forget_font(HWND dialog) {
+  auto font = reinterpret_cast<HFONT>(dialog_value(dialog, kDialogFontSlot).value_or(0));
+  if (font && dialog_value(dialog, kDialogOwnsFontSlot).value_or(0)) DeleteObject(font);
+  set_dialog_value(dialog, kDialogFontSlot, 0);
+  set_dialog_value(dialog, kDialogOwnsFontSlot, 0);
+}
+
 LRESULT default_handling(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_SETFONT:
+      if (reinterpret_cast<HFONT>(wparam) !=
+          reinterpret_cast<HFONT>(dialog_value(dialog, kDialogFontSlot).value_or(0))) {
+        forget_font(dialog);
+        set_dialog_value(dialog, kDialogFontSlot, static_cast<LONG_PTR>(wparam));
+      }
+      if (lparam) InvalidateRect(dialog, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return dialog_value(dialog, kDialogFontSlot).value_or(0);
+    case WM_NCDESTROY: forget_font(dialog); return DefWindowProcW(dialog, message, wparam, lparam);
+    case WM_NEXTDLGCTL: next_control(dialog, wparam, lparam); return 0;
     case WM_CLOSE:
       // Closing a dialog is pressing its Cancel button, whether or not it shows one.
       PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -80,10 +133,7 @@ LRESULT default_handling(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam
       return 0;
     case WM_ERASEBKGND: return erase_background(dialog, reinterpret_cast<HDC>(wparam));
     case WM_ACTIVATE: on_activate(dialog, LOWORD(wparam)); return 0;
-    case DM_GETDEFID: {
-      const LONG_PTR stored = dialog_value(dialog, kDialogDefaultSlot).value_or(0);
-      return stored ? MAKELRESULT(stored - 1, DC_HASDEFID) : 0;
-    }
+    case DM_GETDEFID: return default_id(dialog);
     case DM_SETDEFID:
       set_dialog_value(dialog, kDialogDefaultSlot, static_cast<LONG_PTR>(LOWORD(wparam)) + 1);
       return TRUE;
@@ -118,9 +168,21 @@ HWND create_dialog_window(const DialogSpec& spec) {
   HWND dialog = CreateWindowExW(spec.ex_style, kDialogClass, spec.title.c_str(),
                                 spec.style & ~WS_VISIBLE, spec.x, spec.y, spec.width, spec.height,
                                 spec.owner, nullptr, spec.instance, nullptr);
-  if (!dialog) return nullptr;
+  if (!dialog) {
+    if (spec.font && spec.owns_font) DeleteObject(spec.font);
+    return nullptr;
+  }
   set_dialog_value(dialog, kDialogKindSlot, static_cast<LONG_PTR>(spec.kind));
   set_dialog_value(dialog, kDialogKindValueSlot, spec.kind_value);
+  set_dialog_value(dialog, kDialogBaseUnitsSlot, spec.base_units);
+  if (spec.font) {
+    SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font), FALSE);
+    set_dialog_value(dialog, kDialogOwnsFontSlot, spec.owns_font ? 1 : 0);
+  }
+  if (spec.populate && !spec.populate(dialog)) {
+    DestroyWindow(dialog);
+    return nullptr;
+  }
   SetWindowLongW(dialog, DWL_DLGPROC, reinterpret_cast<LONG_PTR>(spec.procedure));
 
   const HWND first = first_tab_stop(dialog);

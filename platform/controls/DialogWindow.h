@@ -11,10 +11,14 @@
 // behind when a program ends without destroying its dialogs, and the driver side may read it
 // under the kernel lock.
 //
-// Implemented: creation with WM_INITDIALOG, EndDialog, DM_GETDEFID / DM_SETDEFID, focus saving.
-// Not yet: dialog templates, dialog units, tab and arrow-key navigation between controls.
+// Implemented: creation with WM_INITDIALOG, EndDialog, DM_GETDEFID / DM_SETDEFID (a
+// BS_DEFPUSHBUTTON control is the default until one is set), focus saving, WM_SETFONT /
+// WM_GETFONT, WM_NEXTDLGCTL. Templates, dialog units and keyboard navigation are in
+// DialogTemplates.cpp and DialogNavigation.cpp.
+// Not yet: DM_REPOSITION, owner-drawn controls' WM_DRAWITEM routing.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,8 +35,12 @@ enum DialogSlot : int {
   kDialogFocusSlot = 24,      // the control to give the focus back to
   kDialogKindSlot = 28,       // DialogKind
   kDialogKindValueSlot = 32,  // kind-specific (message box: MB_ type)
+  kDialogFontSlot = 36,       // the font WM_SETFONT gave the dialog (its controls have it too)
+  kDialogOwnsFontSlot = 40,   // 1 when that font is the template's and goes with the dialog
+  kDialogBaseUnitsSlot = 44,  // MAKELONG(width, height) of the font's dialog base units
+  kDialogShellFlagsSlot = 48, // the shell's full-screen set-up flags + 1; 0: not set up
 };
-inline constexpr int kDialogExtraBytes = 36;
+inline constexpr int kDialogExtraBytes = 52;
 
 enum class DialogKind : LONG_PTR { Plain = 0, MessageBox = 1 };
 
@@ -52,6 +60,13 @@ struct DialogSpec {
   HINSTANCE instance = nullptr;
   DialogKind kind = DialogKind::Plain;
   LONG_PTR kind_value = 0;
+  // The dialog's font (sent as WM_SETFONT before `populate` runs); with `owns_font` the dialog
+  // deletes it when it goes. `base_units` is MAKELONG(width, height) for MapDialogRect.
+  HFONT font = nullptr;
+  bool owns_font = false;
+  LONG base_units = 0;
+  // Creates the controls before WM_INITDIALOG; false fails the dialog.
+  std::function<bool(HWND)> populate;
 };
 
 // Creates the dialog on the calling thread, installs its procedure and sends WM_INITDIALOG

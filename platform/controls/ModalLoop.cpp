@@ -1,53 +1,9 @@
 #include "controls/ModalLoop.h"
 
-#include <string_view>
-
-#include "controls/ControlClasses.h"
 #include "controls/DialogWindow.h"
-#include "ppc/controls.h"
+#include "ppc/dialogbox.h"
 
 namespace ppc::controls {
-
-namespace {
-
-bool belongs_to(HWND dialog, HWND window) {
-  return window && (window == dialog || IsChild(dialog, window));
-}
-
-bool is_button(HWND window) {
-  char16_t name[16] = {};
-  return GetClassNameW(window, name, 16) > 0 && std::u16string_view(name) == kButtonClass;
-}
-
-// Enter presses the focused button, or else the default one; Escape presses Cancel. Returns
-// whether the key was the dialog's.
-bool handle_dialog_key(HWND dialog, const MSG& msg) {
-  if (msg.message != WM_KEYDOWN || !belongs_to(dialog, msg.hwnd)) return false;
-  if (msg.wParam == VK_RETURN) {
-    HWND focus = GetFocus();
-    int id = 0;
-    HWND control = nullptr;
-    if (belongs_to(dialog, focus) && focus != dialog && is_button(focus)) {
-      control = focus;
-      id = GetDlgCtrlID(focus);
-    } else {
-      const LRESULT def = SendMessageW(dialog, DM_GETDEFID, 0, 0);
-      if (HIWORD(def) != DC_HASDEFID) return true;
-      id = LOWORD(def);
-      control = GetDlgItem(dialog, id);
-    }
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-    return true;
-  }
-  if (msg.wParam == VK_ESCAPE) {
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 HWND top_level_of(HWND window) {
   while (window && (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_CHILD))
@@ -82,7 +38,7 @@ ModalOutcome run_modal(HWND dialog, HWND owner) {
       break;
     }
     if (got < 0) continue;
-    if (handle_dialog_key(dialog, msg)) continue;
+    if (IsDialogMessageW(dialog, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

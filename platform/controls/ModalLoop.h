@@ -1,9 +1,9 @@
 // Running a dialog modally on the calling thread: the owner is disabled, the dialog is shown
 // in front, and a message loop of its own runs every message of the thread (so the caller's
 // other windows keep working and their timers fire) until EndDialog. Then the owner is enabled
-// again, the dialog is destroyed and the owner gets the activation back. Enter and Escape in
-// the dialog press its default button and Cancel. The message box runs on it, and the dialog
-// manager's DialogBox will.
+// again, the dialog is destroyed and the owner gets the activation back. Every message passes
+// through IsDialogMessageW, so Tab, the arrows, Enter and Escape work as in any dialog. The
+// message box and DialogBoxParamW run on it.
 #pragma once
 
 #include "ppc/dialogs.h"

@@ -75,6 +75,7 @@ Window* StylusInput::key_target() const {
 }
 
 void StylusInput::key(UINT virtual_key, bool down) {
+  if (virtual_key < keys_down_.size()) keys_down_[virtual_key] = down;
   Window* w = key_target();
   if (!w) return;
   // Repeat count 1; a release also has the previous-state and transition bits.

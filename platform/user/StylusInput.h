@@ -11,6 +11,7 @@
 // The kernel lock is held by the caller (WindowManager's lever methods).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "user/Window.h"
@@ -35,6 +36,10 @@ class StylusInput {
 
   POINT position() const { return {position_.x, position_.y}; }
   bool pressed() const { return pressed_; }
+  // Whether the key is held down now (as the driver last moved it).
+  bool key_held(UINT virtual_key) const {
+    return virtual_key < keys_down_.size() && keys_down_[virtual_key];
+  }
 
  private:
   Window* target(gdi::Point screen) const;
@@ -48,6 +53,7 @@ class StylusInput {
   std::uint64_t last_down_time_ = 0;
   gdi::Point last_down_point_{};
   bool last_was_double_ = false;
+  std::array<bool, 256> keys_down_{};
 };
 
 }  // namespace ppc::user

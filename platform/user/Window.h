@@ -54,6 +54,9 @@ struct Window {
   bool erase_pending = false;
   WindowStage stage = WindowStage::Creating;
   bool announced = false;  // its creation went into the trace and to the observers
+  // A window drawn among its siblings rather than over them (a group box's frame): it never
+  // covers a sibling, every sibling covers it, and the stylus passes through it.
+  bool transparent = false;
 
   bool has_style(DWORD bits) const { return (style & bits) != 0; }
   bool shown() const { return has_style(WS_VISIBLE); }

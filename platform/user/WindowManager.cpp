@@ -47,9 +47,15 @@ WindowManager::WindowManager(kernel::Device& device)
 
 WindowManager::~WindowManager() = default;
 
-void WindowManager::thread_ended(kernel::Thread& thread) { lifecycle_.thread_ended(thread); }
+void WindowManager::thread_ended(kernel::Thread& thread) {
+  lifecycle_.thread_ended(thread);
+  clipboard_.thread_ended(thread.id());
+}
 
-void WindowManager::process_ended(kernel::Process& process) { lifecycle_.process_ended(process); }
+void WindowManager::process_ended(kernel::Process& process) {
+  lifecycle_.process_ended(process);
+  menus_.process_ended(process.id());
+}
 
 ThreadMessages& WindowManager::queue_of(kernel::Thread& thread) {
   if (!thread.messages) thread.messages = std::make_shared<ThreadMessages>(thread);

@@ -19,6 +19,8 @@
 #include "ppc/user.h"
 #include "user/Activation.h"
 #include "user/ClassTable.h"
+#include "user/Clipboard.h"
+#include "user/MenuTable.h"
 #include "user/Messaging.h"
 #include "user/Painting.h"
 #include "user/StylusInput.h"
@@ -111,6 +113,10 @@ class WindowManager {
   Painting& painting() { return painting_; }
   StylusInput& stylus() { return stylus_; }
   WindowDcTable& dcs() { return dcs_; }
+  Clipboard& clipboard() { return clipboard_; }
+  const Clipboard& clipboard() const { return clipboard_; }
+  MenuTable& menus() { return menus_; }
+  const MenuTable& menus() const { return menus_; }
 
   // The calling thread's queue state, created on first use.
   ThreadMessages& queue_of(kernel::Thread& thread);
@@ -138,6 +144,8 @@ class WindowManager {
   Painting painting_;
   StylusInput stylus_;
   WindowDcTable dcs_;
+  Clipboard clipboard_;
+  MenuTable menus_;
   RECT work_area_{};
   std::map<std::u16string, UINT> message_names_;  // folded name to number
   UINT next_message_ = 0xC000;

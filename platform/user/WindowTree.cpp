@@ -137,7 +137,8 @@ Window* WindowTree::hit_test(gdi::Point screen) const {
       if (!client_on_screen(*w).contains(screen)) return w;
       Window* next = nullptr;
       for (Window* child : w->children) {
-        if (child->shown() && child->enabled() && window_on_screen(*child).contains(screen)) {
+        if (child->shown() && child->enabled() && !child->transparent &&
+            window_on_screen(*child).contains(screen)) {
           next = child;
           break;
         }
@@ -166,8 +167,12 @@ gdi::Region WindowTree::covered(const Window& w, bool client_only) const {
   region.intersect(desktop_->rect);
   for (const Window* c = &w; c->parent && !region.is_empty(); c = c->parent) {
     for (const Window* sibling : c->parent->children) {
-      if (sibling == c) break;
-      if (sibling->shown()) region.subtract(window_on_screen(*sibling));
+      if (sibling == c) {
+        if (!c->transparent) break;
+        continue;
+      }
+      if (sibling->shown() && (c->transparent || !sibling->transparent))
+        region.subtract(window_on_screen(*sibling));
     }
   }
   return region;

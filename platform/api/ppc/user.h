@@ -173,6 +173,10 @@ PPCAPI HWND SetActiveWindow(HWND window);
 PPCAPI HWND GetActiveWindow();
 PPCAPI HWND SetFocus(HWND window);
 PPCAPI HWND GetFocus();
+// The state of a key: bit 15 set while it is held down. The handset reports the keys' state
+// at the time of the call (as GetAsyncKeyState does), not as of the message being handled.
+PPCAPI SHORT GetKeyState(int virtualKey);
+PPCAPI SHORT GetAsyncKeyState(int virtualKey);
 PPCAPI HWND SetCapture(HWND window);
 PPCAPI BOOL ReleaseCapture();
 PPCAPI HWND GetCapture();
