@@ -26,8 +26,10 @@ void DivertKeyName(WCHAR (&name)[16], int index) {
 
 }  // namespace
 
-void LoadDivertProfile(int index) {
-  LoadedDivertProfile = DivertProfile{};
+void LoadDivertProfile(int index) { ReadDivertProfile(index, LoadedDivertProfile); }
+
+void ReadDivertProfile(int index, DivertProfile& record) {
+  record = DivertProfile{};
   if (index == -1) return;
   WCHAR keyName[16];
   DivertKeyName(keyName, index);
@@ -37,11 +39,11 @@ void LoadDivertProfile(int index) {
     LPCWSTR name;
     WCHAR* target;
   };
-  const Field fields[] = {{u"Name", LoadedDivertProfile.name},
-                          {u"ALL", LoadedDivertProfile.all},
-                          {u"NA", LoadedDivertProfile.na},
-                          {u"NOANS", LoadedDivertProfile.noAnswer},
-                          {u"BUSY", LoadedDivertProfile.busy}};
+  const Field fields[] = {{u"Name", record.name},
+                          {u"ALL", record.all},
+                          {u"NA", record.na},
+                          {u"NOANS", record.noAnswer},
+                          {u"BUSY", record.busy}};
   WCHAR text[256];
   for (const Field& field : fields)
     if (ReadRegString(key, field.name, text) >= 0) CopyString(field.target, 80, text);

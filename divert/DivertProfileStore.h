@@ -17,5 +17,8 @@ enum : int { kDivertProfileCount = 8, kDivertStateUnknown = 255 };
 extern DivertProfile LoadedDivertProfile;
 
 void LoadDivertProfile(int index);
+// The same into a record of the caller's own: the worker threads and the matcher read profiles
+// this way, so that they never touch the record the dialogs work on.
+void ReadDivertProfile(int index, DivertProfile& record);
 void SaveDivertProfile(int index);
 void WriteDefaultDivertProfiles();

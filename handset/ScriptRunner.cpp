@@ -41,6 +41,7 @@ const CommandTable& script_commands() {
     add_device_state_commands(t);
     add_ui_commands(t);
     add_pim_commands(t);
+    add_network_commands(t);
     return t;
   }();
   return table;

@@ -51,6 +51,7 @@ void add_app_commands(CommandTable& table);
 void add_device_state_commands(CommandTable& table);
 void add_ui_commands(CommandTable& table);
 void add_pim_commands(CommandTable& table);
+void add_network_commands(CommandTable& table);
 
 // Runs the script text. Returns 0 when every line held, 1 otherwise (after writing the failing
 // line and why to `errors`).

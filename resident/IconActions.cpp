@@ -136,7 +136,7 @@ void ChooseDivertProfile() {
   const int old = currentDivertProfile.load();
   if (!RunDivertProfileList(GetForegroundWindow())) return;
   if (networkAvailable.load()) {
-    StartDivertApply();
+    StartDivertApply(currentDivertProfile.load());
   } else {
     currentDivertProfile = old;
     SaveSettings();
@@ -153,7 +153,7 @@ void ShowNetworkError() {
   int answer = MessageBoxW(GetForegroundWindow(), text, appTitle,
                            MB_RETRYCANCEL | MB_ICONINFORMATION | MB_TOPMOST);
   if (answer == IDRETRY) {
-    StartDivertApply();
+    StartDivertApply(currentDivertProfile.load());
   } else {
     currentDivertProfile = 255;
     SaveSettings();

@@ -25,7 +25,31 @@ std::atomic<bool> messengerOnNewGprs{false};
 std::atomic<bool> showNotesIcon{false};
 std::atomic<bool> largeIcons{true};
 std::atomic<bool> showDate{false};
+
+namespace {
+
 WCHAR operatorName[64] = {};
+// A lock-free word guards the name: its holder only copies a few units, and a waiter yields.
+std::atomic_flag operatorNameLock = ATOMIC_FLAG_INIT;
+
+struct OperatorNameGuard {
+  OperatorNameGuard() {
+    while (operatorNameLock.test_and_set(std::memory_order_acquire)) Sleep(0);
+  }
+  ~OperatorNameGuard() { operatorNameLock.clear(std::memory_order_release); }
+};
+
+}  // namespace
+
+void SetOperatorName(const WCHAR* name) {
+  OperatorNameGuard guard;
+  CopyString(operatorName, 64, name);
+}
+
+void CopyOperatorName(WCHAR (&buffer)[64]) {
+  OperatorNameGuard guard;
+  CopyString(buffer, 64, operatorName);
+}
 
 namespace {
 
@@ -93,7 +117,9 @@ void SaveSettings() {
 void PublishStatus() {
   HKEY key = CreateKivoKey(nullptr);
   if (!key) return;
-  WriteRegString(key, u"Opr", operatorName);
+  WCHAR name[64];
+  CopyOperatorName(name);
+  WriteRegString(key, u"Opr", name);
   const WCHAR flags[5] = {callForwardActive ? u'1' : u'0', alarmSet ? u'1' : u'0',
                           cellularDataUp ? u'1' : u'0', onExternalPower ? u'1' : u'0', 0};
   WriteRegString(key, u"Flags", flags);

@@ -28,8 +28,10 @@ extern std::atomic<bool> showNotesIcon;
 extern std::atomic<bool> largeIcons;
 extern std::atomic<bool> showDate;
 
-// The published operator name (or the text standing in for it).
-extern WCHAR operatorName[64];
+// The published operator name (or the text standing in for it). The line-status thread writes
+// it while the GUI thread publishes it, so it is read and written whole under a small lock.
+void SetOperatorName(const WCHAR* name);
+void CopyOperatorName(WCHAR (&buffer)[64]);
 
 void LoadSettings();
 void SaveSettings();

@@ -8,6 +8,7 @@
 #include "kernel/Device.h"
 #include "pim/Pim.h"
 #include "registry/Registry.h"
+#include "telephony/Telephony.h"
 
 namespace ppc::registry {
 Registry& current_registry() { return kernel::current_device().registry(); }
@@ -24,3 +25,6 @@ Hardware& current_hardware() { return kernel::current_device().hardware(); }
 namespace ppc::pim {
 PimStore& current_pim() { return kernel::current_device().pim(); }
 }  // namespace ppc::pim
+namespace ppc::telephony {
+Telephony& current_telephony() { return kernel::current_device().telephony(); }
+}  // namespace ppc::telephony

@@ -10,6 +10,7 @@
 #include "pim/PimStore.h"
 #include "registry/Registry.h"
 #include "telephony/RemoteAccess.h"
+#include "telephony/Telephony.h"
 #include "user/WindowManager.h"
 
 namespace ppc::device {
@@ -35,6 +36,7 @@ struct Services : kernel::ServiceOwner {
   std::unique_ptr<user::WindowManager> windows;
   std::unique_ptr<hw::Hardware> hardware;
   std::unique_ptr<telephony::RemoteAccess> remote_access;
+  std::unique_ptr<telephony::Telephony> telephony;
   std::unique_ptr<pim::PimStore> pim;
 };
 
@@ -107,6 +109,9 @@ std::unique_ptr<kernel::Device> open_device(const kernel::DeviceOptions& options
   table.hardware = made.hardware.get();
   made.remote_access = std::make_unique<telephony::RemoteAccess>(device->trace());
   table.remote_access = made.remote_access.get();
+  // The cellular network and the line devices; their state is read from the image's registry.
+  made.telephony = std::make_unique<telephony::Telephony>(*device);
+  table.telephony = made.telephony.get();
   // Contacts and text messages live beside the registry in the image; a throwaway device keeps
   // them in memory.
   made.pim = pim::PimStore::open(options.image.empty() ? std::filesystem::path() : image / "pim.db",

@@ -45,6 +45,7 @@ class Hardware;
 }
 namespace ppc::telephony {
 class RemoteAccess;
+class Telephony;
 }
 namespace ppc::pim {
 class PimStore;
@@ -81,6 +82,7 @@ struct ServiceTable {
   user::WindowManager* windows = nullptr;
   hw::Hardware* hardware = nullptr;
   telephony::RemoteAccess* remote_access = nullptr;
+  telephony::Telephony* telephony = nullptr;
   pim::PimStore* pim = nullptr;
 };
 
@@ -109,6 +111,7 @@ class Device {
   user::WindowManager& windows() { return *services_.windows; }
   hw::Hardware& hardware() { return *services_.hardware; }
   telephony::RemoteAccess& remote_access() { return *services_.remote_access; }
+  telephony::Telephony& telephony() { return *services_.telephony; }
   pim::PimStore& pim() { return *services_.pim; }
   // For the device layer, before any program runs: the owner of the services, and their
   // addresses, each set as soon as its service exists (a service may use an earlier one as it

@@ -71,6 +71,13 @@ std::shared_ptr<Module> Module::load(const std::filesystem::path& file, std::u16
   return module;
 }
 
+std::shared_ptr<Module> Module::builtin(const PpcModuleInfo& info, std::u16string device_path) {
+  std::shared_ptr<Module> module(new Module());
+  module->info_ = &info;
+  module->device_path_ = std::move(device_path);
+  return module;
+}
+
 Module::~Module() {
   if (handle_) dlclose(handle_);
   if (fd_ >= 0) ::close(fd_);

@@ -17,6 +17,9 @@ class Module {
   // `error`.
   static std::shared_ptr<Module> load(const std::filesystem::path& file,
                                       std::u16string device_path, std::string& error);
+  // A library that is part of the platform itself (cellcore.dll): its descriptor lives in the
+  // platform, so nothing is mapped and every process shares its code.
+  static std::shared_ptr<Module> builtin(const PpcModuleInfo& info, std::u16string device_path);
   ~Module();
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;

@@ -13,7 +13,8 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
   auto entry = call.device.programs().resolve(name, /*library=*/true);
   // A program module may be loaded too, for its resources: its entry point is not run.
   if (!entry) entry = call.device.programs().resolve(name, /*library=*/false);
-  if (!entry || entry->kind != ppc::kernel::ProgramEntry::Kind::Module) {
+  const bool builtin = entry && entry->builtin_library;
+  if (!entry || (entry->kind != ppc::kernel::ProgramEntry::Kind::Module && !builtin)) {
     call.fail(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
@@ -25,7 +26,8 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
     }
   }
   std::string error;
-  auto module = Module::load(entry->module_file, entry->device_path, error);
+  auto module = builtin ? Module::builtin(*entry->builtin_library, entry->device_path)
+                        : Module::load(entry->module_file, entry->device_path, error);
   if (!module) {
     call.device.trace().record("module.load-failed", {{"path", ppc::kernel::to_utf8(name)},
                                                       {"error", error}});

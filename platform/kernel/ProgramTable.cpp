@@ -23,6 +23,15 @@ void ProgramTable::add_module(std::u16string device_path, std::filesystem::path 
   entries_.push_back(std::move(entry));
 }
 
+void ProgramTable::add_builtin_library(std::u16string device_path, const PpcModuleInfo& info) {
+  ProgramEntry entry;
+  entry.device_path = std::move(device_path);
+  entry.kind = ProgramEntry::Kind::Builtin;
+  entry.library = true;
+  entry.builtin_library = &info;
+  entries_.push_back(std::move(entry));
+}
+
 const ProgramEntry* ProgramTable::find_exact(std::u16string_view path) const {
   for (const auto& entry : entries_)
     if (equal_folded(entry.device_path, path)) return &entry;

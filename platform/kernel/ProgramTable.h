@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ppc/module.h"
 #include "ppc/types.h"
 
 namespace ppc::kernel {
@@ -21,6 +22,8 @@ struct ProgramEntry {
   // A built-in program's main thread: receives the command line, returns the exit code.
   std::function<DWORD(const std::u16string& command_line)> builtin;
   std::filesystem::path module_file;
+  // A built-in library (kind Builtin, library true): the platform's own descriptor of it.
+  const PpcModuleInfo* builtin_library = nullptr;
 };
 
 class ProgramTable {
@@ -28,6 +31,8 @@ class ProgramTable {
   void add_builtin(std::u16string device_path,
                    std::function<DWORD(const std::u16string& command_line)> main);
   void add_module(std::u16string device_path, std::filesystem::path file, bool library = false);
+  // A library that is part of the platform (its exports are platform functions).
+  void add_builtin_library(std::u16string device_path, const PpcModuleInfo& info);
 
   // Resolves a path as the handset does: case-insensitive; a bare name is looked for in
   // \Windows; ".exe" (or ".dll" for libraries) is added when the name has no extension.

@@ -154,8 +154,7 @@ TEST(SettingsStore, PublishingWritesTheStatusValues) {
   auto device = ppc::test::make_device();
   run_as_program(*device, [] {
     ResetGlobals();
-    const char16_t name[] = u"Mobra Net";
-    for (int i = 0; i < 10; ++i) operatorName[i] = name[i];
+    SetOperatorName(u"Mobra Net");
     callForwardActive = true;
     alarmSet = false;
     cellularDataUp = true;

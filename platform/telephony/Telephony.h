@@ -1,0 +1,91 @@
+// One device's telephony: its cellular network, the line devices it offers, and the
+// applications and open lines of the telephony API. The state is guarded by one lock of its own,
+// held only for short bookkeeping (never across a platform call that may block), taken after the
+// kernel lock when both are needed.
+//
+// The network's configuration and forwarding table belong to the device image: they are kept
+// in the registry under HKEY_LOCAL_MACHINE\Comm\Cellular\Simulator, read when the device opens
+// and written after every change, so that a change made before boot prepares the device.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "ppc/module.h"
+#include "ppc/tapi.h"
+#include "telephony/CellularNetwork.h"
+
+namespace ppc::kernel {
+class Device;
+}
+
+namespace ppc::telephony {
+
+inline constexpr DWORD kApiVersionLow = 0x00010004u;
+inline constexpr DWORD kApiVersionHigh = 0x00020000u;
+inline constexpr DWORD kExtVersion = 0x00010000u;
+inline constexpr char16_t kConfigKey[] = u"Comm\\Cellular\\Simulator";
+
+struct LineApp {
+  HLINEAPP handle = 0;
+  DWORD process = 0;
+  LINECALLBACK callback = nullptr;
+  HWND window = nullptr;  // the hidden window the callback is called from
+};
+
+struct OpenLine {
+  HLINE handle = 0;
+  HLINEAPP app = 0;
+  DWORD process = 0;
+  DWORD device_id = 0;
+  DWORD_PTR callback_instance = 0;
+  int status_queries = 0;  // lineGetAddressStatus calls on this line
+};
+
+class Telephony {
+ public:
+  explicit Telephony(kernel::Device& device);
+  Telephony(const Telephony&) = delete;
+  Telephony& operator=(const Telephony&) = delete;
+
+  std::mutex& lock() { return mutex_; }
+  kernel::Device& device() { return device_; }
+
+  // --- Lock held ----------------------------------------------------------------------------
+  CellularNetwork& network() { return network_; }
+  // Answers the requests due by now, records the answers and keeps the new table.
+  void settle();
+  // Writes the network's configuration to the device image.
+  void save();
+  void trace(std::string kind, std::vector<std::pair<std::string, std::string>> fields);
+  std::uint64_t now_ms() const;
+
+  HLINEAPP add_app(LineApp app);
+  LineApp* app(HLINEAPP handle, DWORD process);
+  void remove_app(HLINEAPP handle);
+  HLINE add_line(OpenLine line);
+  OpenLine* line(HLINE handle, DWORD process);
+  void remove_line(HLINE handle);
+
+ private:
+  void process_ended(DWORD process);
+  void load();
+
+  kernel::Device& device_;
+  std::mutex mutex_;
+  CellularNetwork network_;
+  std::map<HLINEAPP, LineApp> apps_;
+  std::map<HLINE, OpenLine> lines_;
+  DWORD next_app_ = 0x00010001u;
+  DWORD next_line_ = 0x00020001u;
+};
+
+// The telephony of the calling simulated thread's device.
+Telephony& current_telephony();
+
+// The descriptor of the built-in cellcore.dll.
+const PpcModuleInfo& cellcore_module_info();
+
+}  // namespace ppc::telephony
