@@ -189,7 +189,7 @@ void clear(HWND edit) {
 void paste(HWND edit) {
   if (read_only(edit) || !OpenClipboard(edit)) return;
   std::u16string text;
-  if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
+  if (HLOCAL block = GetClipboardData(CF_UNICODETEXT)) {
     const auto* chars = static_cast<const char16_t*>(static_cast<const void*>(block));
     const std::size_t count = LocalSize(block) / sizeof(char16_t);
     for (std::size_t i = 0; i < count && chars[i]; ++i) text.push_back(chars[i]);

@@ -42,10 +42,4 @@ class Clipboard {
   std::map<UINT, HLOCAL> data_;
 };
 
-// LocalAlloc's blocks: their size sits in a header before the address handed out.
-HLOCAL allocate_local(UINT flags, std::size_t bytes);
-bool is_local_block(HLOCAL block);
-std::size_t local_size(HLOCAL block);
-void free_local(HLOCAL block);
-
 }  // namespace ppc::user

@@ -1,26 +1,8 @@
-// The clipboard and local memory functions of ppc/clipboard.h.
+// The clipboard functions of ppc/clipboard.h.
 #include "user/Clipboard.h"
 #include "user/UserCall.h"
 
 using ppc::user::UserCall;
-
-HLOCAL LocalAlloc(UINT flags, UINT bytes) {
-  HLOCAL block = ppc::user::allocate_local(flags, bytes);
-  if (!block) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return block;
-}
-
-HLOCAL LocalFree(HLOCAL block) {
-  if (!block) return nullptr;
-  if (!ppc::user::is_local_block(block)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return block;
-  }
-  ppc::user::free_local(block);
-  return nullptr;
-}
-
-UINT LocalSize(HLOCAL block) { return static_cast<UINT>(ppc::user::local_size(block)); }
 
 BOOL OpenClipboard(HWND owner) {
   UserCall call;
@@ -51,13 +33,13 @@ BOOL EmptyClipboard() {
   return TRUE;
 }
 
-HANDLE SetClipboardData(UINT format, HANDLE data) {
+HLOCAL SetClipboardData(UINT format, HLOCAL data) {
   UserCall call;
   if (!call.wm.clipboard().is_open_by(call.self.id())) {
     call.fail(ERROR_CLIPBOARD_NOT_OPEN);
     return nullptr;
   }
-  if (!data || !ppc::user::is_local_block(data)) {
+  if (!data) {
     call.fail(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -65,7 +47,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
   return data;
 }
 
-HANDLE GetClipboardData(UINT format) {
+HLOCAL GetClipboardData(UINT format) {
   UserCall call;
   if (!call.wm.clipboard().is_open_by(call.self.id())) {
     call.fail(ERROR_CLIPBOARD_NOT_OPEN);

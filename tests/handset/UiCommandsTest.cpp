@@ -35,8 +35,11 @@ HWND Child(HWND parent, const char16_t* cls, const char16_t* text, DWORD style, 
 LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == kPress && HIWORD(wParam) == BN_CLICKED)
+      if (LOWORD(wParam) == kPress && HIWORD(wParam) == BN_CLICKED) {
         SetWindowTextW(GetDlgItem(window, kEvent), u"clicked");
+        // A tapped button takes the focus; the probe keeps the keys for itself.
+        SetFocus(window);
+      }
       return 0;
     case WM_KEYDOWN: {
       const std::u16string text = u"key " + ppc::kernel::to_utf16(std::to_string(wParam));

@@ -8,22 +8,9 @@
 // clipboard open closes it. CF_UNICODETEXT data is UTF-16 text ending in a NUL.
 #pragma once
 
+#include "ppc/heap.h"
 #include "ppc/types.h"
 #include "ppc/user.h"
-
-using HLOCAL = HANDLE;
-
-enum : UINT {
-  LMEM_FIXED = 0x0000,
-  LMEM_ZEROINIT = 0x0040,
-  LPTR = LMEM_FIXED | LMEM_ZEROINIT,
-};
-
-// A fixed block: the handle is the block's address. NULL when `bytes` cannot be had.
-PPCAPI HLOCAL LocalAlloc(UINT flags, UINT bytes);
-// Returns NULL on success, the block itself when it is no block of LocalAlloc's.
-PPCAPI HLOCAL LocalFree(HLOCAL block);
-PPCAPI UINT LocalSize(HLOCAL block);
 
 enum : UINT {
   CF_TEXT = 1,
@@ -37,9 +24,9 @@ PPCAPI BOOL OpenClipboard(HWND owner);
 PPCAPI BOOL CloseClipboard();
 // Frees the data on the clipboard; the window that opened it becomes its owner.
 PPCAPI BOOL EmptyClipboard();
-// Returns `data`, or NULL when the clipboard is not open by this thread or `data` is no block.
-PPCAPI HANDLE SetClipboardData(UINT format, HANDLE data);
-PPCAPI HANDLE GetClipboardData(UINT format);
+// Returns `data`, or NULL when the clipboard is not open by this thread or `data` is null.
+PPCAPI HLOCAL SetClipboardData(UINT format, HLOCAL data);
+PPCAPI HLOCAL GetClipboardData(UINT format);
 PPCAPI BOOL IsClipboardFormatAvailable(UINT format);
 PPCAPI int CountClipboardFormats();
 PPCAPI HWND GetClipboardOwner();
