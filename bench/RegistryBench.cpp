@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "kernel/Utf.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ class ScratchDir {
 };
 
 std::u16string value_name(int i) {
-  return ppc::registry::utf8_to_utf16("Value" + std::to_string(i)).value();
+  return ppc::kernel::utf8_to_utf16("Value" + std::to_string(i)).value();
 }
 
 // A registry database with kKeys keys of kValuesPerKey values each.
@@ -117,7 +117,7 @@ void BM_SqlitePointRead(benchmark::State& state) {
     return;
   }
   std::vector<std::vector<std::uint8_t>> names;
-  for (const auto& name : fixture.names) names.push_back(ppc::registry::to_utf16le(name));
+  for (const auto& name : fixture.names) names.push_back(ppc::kernel::to_utf16le(name));
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& name = names[(i / kKeys) % kValuesPerKey];

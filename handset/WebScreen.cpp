@@ -95,29 +95,6 @@ bool is_json(std::string_view content_type, std::string_view body) {
   return first != std::string_view::npos && body[first] == '{';
 }
 
-bool valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t extra;
-    if (b < 0x80) {
-      extra = 0;
-    } else if (b >= 0xC2 && b < 0xE0) {
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-    } else if (b >= 0xF0 && b < 0xF5) {
-      extra = 3;
-    } else {
-      return false;
-    }
-    if (i + extra >= text.size() && extra > 0) return false;
-    for (std::size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 // The named fields of a JSON object body or a form body, as JSON values (form values are
 // strings). Null with `error` for anything that is neither.
 std::optional<json> read_fields(std::string_view content_type, std::string_view body,
@@ -141,7 +118,7 @@ std::optional<json> read_fields(std::string_view content_type, std::string_view 
   }
   json value = json::object();
   for (auto& [name, text] : *form) {
-    if (!valid_utf8(name) || !valid_utf8(text)) {
+    if (!ppc::kernel::is_valid_utf8(name) || !ppc::kernel::is_valid_utf8(text)) {
       error = "the form is not valid UTF-8";
       return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #include "fs/DevicePath.h"
 
-#include "fs/Unicode.h"
+#include "kernel/Text.h"
 
 namespace ppc::fs {
 
@@ -32,7 +32,7 @@ Result<DevicePath> DevicePath::parse(std::u16string_view text, Wildcards wildcar
   if (text.size() >= 2 && text[0] == u'\\' && text[1] == u'\\')
     return Failure{ERROR_PATH_NOT_FOUND};
   // A lone surrogate has no host spelling.
-  if (!utf16_to_utf8(text)) return Failure{ERROR_PATH_NOT_FOUND};
+  if (!kernel::utf16_to_utf8(text)) return Failure{ERROR_PATH_NOT_FOUND};
 
   DevicePath path;
   std::u16string_view rest = text;

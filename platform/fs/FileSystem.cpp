@@ -11,7 +11,7 @@
 
 #include "fs/FileTime.h"
 #include "fs/HostError.h"
-#include "fs/Unicode.h"
+#include "kernel/Text.h"
 #include "fs/Wildcard.h"
 
 namespace ppc::fs {
@@ -22,7 +22,7 @@ namespace {
 void sort_in_listing_order(std::vector<EntryInfo>& entries) {
   std::vector<std::pair<std::u16string, std::size_t>> keys;
   keys.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(fold_case(entries[i].name), i);
+  for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(kernel::fold_case(entries[i].name), i);
   std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     return entries[a.second].name < entries[b.second].name;
@@ -121,7 +121,7 @@ Result<EntryInfo> FileSystem::stat(std::u16string_view path) const {
   if (location->root) {
     return describe(location->parent.get(), ".", u"", location->status);
   }
-  std::optional<std::u16string> name = utf8_to_utf16(location->host_name);
+  std::optional<std::u16string> name = kernel::utf8_to_utf16(location->host_name);
   return describe(location->parent.get(), location->host_name, name.value_or(u""),
                   location->status);
 }
@@ -173,7 +173,7 @@ Result<std::vector<EntryInfo>> FileSystem::list_matching(const DevicePath& folde
   while (dirent* entry = ::readdir(dir)) {
     std::string host_name = entry->d_name;
     if (host_name == "." || host_name == "..") continue;
-    std::optional<std::u16string> name = utf8_to_utf16(host_name);
+    std::optional<std::u16string> name = kernel::utf8_to_utf16(host_name);
     if (!name || !is_presentable_name(*name)) continue;
     if (!pattern.empty() && !wildcard_match(pattern, *name)) continue;
     struct stat status {};

@@ -10,7 +10,7 @@
 
 #include "fs/FileSystem.h"
 #include "fs/HostError.h"
-#include "fs/Unicode.h"
+#include "kernel/Text.h"
 
 namespace ppc::fs {
 
@@ -104,7 +104,7 @@ DWORD FileSystem::create_directories(std::u16string_view path) {
     std::optional<std::string> host_name = PathResolver::find_entry(folder->get(), name, status);
     if (host_name && !S_ISDIR(status.st_mode)) return ERROR_PATH_NOT_FOUND;
     if (!host_name) {
-      host_name = utf16_to_utf8(name);
+      host_name = kernel::utf16_to_utf8(name);
       if (!host_name) return ERROR_PATH_NOT_FOUND;
       if (::mkdirat(folder->get(), host_name->c_str(), 0777) != 0 && errno != EEXIST) {
         return error_from_errno(errno);
@@ -162,7 +162,7 @@ DWORD FileSystem::move(std::u16string_view from, std::u16string_view to) {
                       same_folder(target->parent.get(), source->parent.get());
     if (!same_entry) return ERROR_ALREADY_EXISTS;
     // The same entry written in another case: the rename gives it the new spelling.
-    std::optional<std::string> written = utf16_to_utf8(target_path->leaf());
+    std::optional<std::string> written = kernel::utf16_to_utf8(target_path->leaf());
     if (!written) return ERROR_PATH_NOT_FOUND;
     if (*written == source->host_name) return ERROR_SUCCESS;
     new_name = std::move(*written);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "fs/HostError.h"
-#include "fs/Unicode.h"
+#include "kernel/Text.h"
 
 namespace ppc::fs {
 
@@ -41,7 +41,7 @@ Result<UniqueFd> PathResolver::open_folder(const Location& location) {
 
 std::optional<std::string> PathResolver::find_entry(int folder_fd, std::u16string_view name,
                                                     struct stat& status) {
-  std::optional<std::string> wanted = utf16_to_utf8(name);
+  std::optional<std::string> wanted = kernel::utf16_to_utf8(name);
   if (!wanted) return std::nullopt;
   if (stat_visible(folder_fd, *wanted, status)) return wanted;
 
@@ -55,8 +55,8 @@ std::optional<std::string> PathResolver::find_entry(int folder_fd, std::u16strin
   while (dirent* entry = ::readdir(dir)) {
     std::string_view host_name = entry->d_name;
     if (host_name == "." || host_name == "..") continue;
-    std::optional<std::u16string> device_name = utf8_to_utf16(host_name);
-    if (!device_name || !equal_ignoring_case(*device_name, name)) continue;
+    std::optional<std::u16string> device_name = kernel::utf8_to_utf16(host_name);
+    if (!device_name || !kernel::equal_folded(*device_name, name)) continue;
     std::string candidate(host_name);
     if (stat_visible(folder_fd, candidate, status)) {
       found = std::move(candidate);
@@ -101,7 +101,7 @@ Result<Location> PathResolver::locate(const DevicePath& path, Leaf leaf) const {
     location.host_name = std::move(*host_name);
   } else {
     if (leaf == Leaf::MustExist) return Failure{ERROR_FILE_NOT_FOUND};
-    std::optional<std::string> written = utf16_to_utf8(names.back());
+    std::optional<std::string> written = kernel::utf16_to_utf8(names.back());
     if (!written) return Failure{ERROR_PATH_NOT_FOUND};
     location.host_name = std::move(*written);
     location.status = {};

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "fs/Unicode.h"
+#include "kernel/Text.h"
 
 namespace ppc::fs {
 
@@ -20,7 +20,7 @@ bool match(std::u16string_view pattern, std::u16string_view name) {
       star = p++;
       star_name = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == u'?' || fold_case(pattern[p]) == fold_case(name[n]))) {
+               (pattern[p] == u'?' || kernel::fold_case(pattern[p]) == kernel::fold_case(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::u16string_view::npos) {

@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "kernel/Utf.h"
+
 namespace ppc::gdi {
 
-char32_t decode_utf16(std::u16string_view text, std::size_t i, std::size_t& units) {
-  const char16_t c = text[i];
-  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-    const char16_t d = text[i + 1];
-    if (d >= 0xDC00 && d <= 0xDFFF) {
-      units = 2;
-      return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (d - 0xDC00);
-    }
-  }
-  units = 1;
-  if (c >= 0xD800 && c <= 0xDFFF) return 0xFFFD;
-  return c;
-}
+using kernel::decode_utf16;
 
 int TextRenderer::advance(std::u16string_view text) const {
   int total = 0;

@@ -60,7 +60,4 @@ class TextRenderer {
   FontFace* face_;
 };
 
-// Decodes the code point starting at text[i] and the number of units it takes.
-char32_t decode_utf16(std::u16string_view text, std::size_t i, std::size_t& units);
-
 }  // namespace ppc::gdi

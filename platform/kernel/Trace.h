@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+// Trace fields are UTF-8; device text goes in through to_utf8.
+#include "kernel/Utf.h"
+
 namespace ppc::kernel {
 
 struct TraceEvent {
@@ -42,9 +45,5 @@ class Trace {
   std::vector<TraceEvent> events_;
   std::ostream* sink_ = nullptr;
 };
-
-// UTF-16 to UTF-8 for traces and reports (unpaired surrogates become U+FFFD).
-std::string to_utf8(std::u16string_view text);
-std::u16string to_utf16(std::string_view text);
 
 }  // namespace ppc::kernel

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <utility>
 
-#include "registry/CaseFold.h"
-#include "registry/Utf.h"
+#include "kernel/CaseFold.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -17,12 +17,12 @@ std::string id_text(KeyId id) { return std::to_string(static_cast<std::int64_t>(
 }  // namespace
 
 const Key* Key::child(std::u16string_view name) const {
-  auto it = child_index_.find(fold_case(name));
+  auto it = child_index_.find(kernel::fold_case(name));
   return it == child_index_.end() ? nullptr : it->second;
 }
 
 const Value* Key::value(std::u16string_view name) const {
-  auto it = value_index_.find(fold_case(name));
+  auto it = value_index_.find(kernel::fold_case(name));
   return it == value_index_.end() ? nullptr : it->second;
 }
 
@@ -75,7 +75,7 @@ Result<Hive> Hive::from_rows(std::vector<KeyRow> keys, std::vector<ValueRow> val
     auto it = rows_by_parent.find(parent->id_);
     if (it == rows_by_parent.end()) continue;
     if (depth >= kMaxKeyDepth) {
-      return corrupt("key " + utf16_to_utf8_lossy(hive.path_of(*parent)) + " is nested too deeply");
+      return corrupt("key " + kernel::utf16_to_utf8_lossy(hive.path_of(*parent)) + " is nested too deeply");
     }
     for (const KeyRow* row : it->second) {
       if (hive.by_id_.count(row->id) != 0) {
@@ -86,10 +86,10 @@ Result<Hive> Hive::from_rows(std::vector<KeyRow> keys, std::vector<ValueRow> val
       key->parent_ = parent;
       key->name_ = row->name;
       key->ord_ = row->ord;
-      auto [slot, inserted] = parent->child_index_.emplace(fold_case(row->name), key.get());
+      auto [slot, inserted] = parent->child_index_.emplace(kernel::fold_case(row->name), key.get());
       if (!inserted) {
-        return corrupt("key " + utf16_to_utf8_lossy(hive.path_of(*parent)) +
-                       " has two subkeys named " + utf16_to_utf8_lossy(row->name));
+        return corrupt("key " + kernel::utf16_to_utf8_lossy(hive.path_of(*parent)) +
+                       " has two subkeys named " + kernel::utf16_to_utf8_lossy(row->name));
       }
       hive.by_id_[row->id] = key.get();
       pending.emplace_back(key.get(), depth + 1);
@@ -124,10 +124,10 @@ Result<Hive> Hive::from_rows(std::vector<KeyRow> keys, std::vector<ValueRow> val
     value->type = row.type;
     value->data = std::move(row.data);
     value->ord = row.ord;
-    auto [slot, inserted] = key->value_index_.emplace(fold_case(value->name), value.get());
+    auto [slot, inserted] = key->value_index_.emplace(kernel::fold_case(value->name), value.get());
     if (!inserted) {
-      return corrupt("key " + utf16_to_utf8_lossy(hive.path_of(*key)) + " has two values named " +
-                     utf16_to_utf8_lossy(value->name));
+      return corrupt("key " + kernel::utf16_to_utf8_lossy(hive.path_of(*key)) + " has two values named " +
+                     kernel::utf16_to_utf8_lossy(value->name));
     }
     key->values_.push_back(std::move(value));
   }
@@ -155,12 +155,12 @@ std::unique_ptr<Key> Hive::copy_tree(const Key& source, Key* parent) {
   key->ord_ = source.ord_;
   for (const auto& value : source.values_) {
     auto v = std::make_unique<Value>(*value);
-    key->value_index_[fold_case(v->name)] = v.get();
+    key->value_index_[kernel::fold_case(v->name)] = v.get();
     key->values_.push_back(std::move(v));
   }
   for (const auto& child : source.children_) {
     auto c = copy_tree(*child, key.get());
-    key->child_index_[fold_case(c->name_)] = c.get();
+    key->child_index_[kernel::fold_case(c->name_)] = c.get();
     key->children_.push_back(std::move(c));
   }
   return key;
@@ -229,7 +229,7 @@ void Hive::add_key(const KeyRow& row) {
   key->name_ = row.name;
   key->ord_ = row.ord;
   by_id_[row.id] = key.get();
-  parent->child_index_[fold_case(row.name)] = key.get();
+  parent->child_index_[kernel::fold_case(row.name)] = key.get();
   parent->children_.push_back(std::move(key));
   next_key_id_ = std::max(next_key_id_, static_cast<std::int64_t>(row.id) + 1);
 }
@@ -253,7 +253,7 @@ void Hive::put_value(const ValueRow& row, bool replaces) {
   value->type = row.type;
   value->data = row.data;
   value->ord = row.ord;
-  key->value_index_[fold_case(row.name)] = value.get();
+  key->value_index_[kernel::fold_case(row.name)] = value.get();
   key->values_.push_back(std::move(value));
   next_value_id_ = std::max(next_value_id_, row.id + 1);
 }
@@ -264,7 +264,7 @@ void Hive::remove_value(KeyId key_id, std::int64_t value_id) {
   auto it = std::find_if(key->values_.begin(), key->values_.end(),
                          [&](const auto& v) { return v->id == value_id; });
   if (it == key->values_.end()) return;
-  key->value_index_.erase(fold_case((*it)->name));
+  key->value_index_.erase(kernel::fold_case((*it)->name));
   key->values_.erase(it);
 }
 
@@ -273,7 +273,7 @@ void Hive::remove_key(KeyId key_id) {
   if (key == nullptr || key->parent_ == nullptr) return;
   unindex_subtree(*key);
   Key* parent = key->parent_;
-  parent->child_index_.erase(fold_case(key->name_));
+  parent->child_index_.erase(kernel::fold_case(key->name_));
   auto it = std::find_if(parent->children_.begin(), parent->children_.end(),
                          [&](const auto& c) { return c.get() == key; });
   parent->children_.erase(it);

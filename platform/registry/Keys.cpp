@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "registry/CaseFold.h"
+#include "kernel/CaseFold.h"
 
 namespace ppc::registry {
 namespace {
@@ -24,7 +24,7 @@ KeyId root_id(Root root) { return root_info(root).id; }
 
 const RootInfo* find_root_by_name(std::u16string_view name) {
   for (const RootInfo& info : kRoots) {
-    if (equal_folded(name, info.name) || equal_folded(name, info.short_name)) return &info;
+    if (kernel::equal_folded(name, info.name) || kernel::equal_folded(name, info.short_name)) return &info;
   }
   return nullptr;
 }

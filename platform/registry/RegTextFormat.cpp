@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "registry/RegText.h"
-#include "registry/Utf.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -25,14 +25,14 @@ std::string escape(std::string_view text) {
 // The UTF-8 of a name, if a .reg line can hold it (a line break would end the line).
 std::optional<std::string> line_safe_utf8(std::u16string_view text) {
   if (text.find_first_of(u"\r\n") != std::u16string_view::npos) return std::nullopt;
-  return utf16_to_utf8(text);
+  return kernel::utf16_to_utf8(text);
 }
 
 // The text of a REG_SZ that a plain "string" reproduces byte for byte: UTF-16 with exactly
 // one terminator at the end.
 std::optional<std::string> plain_string(const std::vector<std::uint8_t>& data) {
   if (data.size() < 2 || data.size() % 2 != 0) return std::nullopt;
-  std::u16string text = from_utf16le(data.data(), data.size());
+  std::u16string text = kernel::from_utf16le(data.data(), data.size());
   if (text.back() != u'\0') return std::nullopt;
   text.pop_back();
   if (text.find(u'\0') != std::u16string::npos) return std::nullopt;
@@ -63,7 +63,7 @@ Status append_value(std::string& out, const Key& key, const Value& value, const 
   } else {
     auto name = line_safe_utf8(value.name);
     if (!name) {
-      return unwritable("a value name in " + utf16_to_utf8_lossy(hive.path_of(key)) +
+      return unwritable("a value name in " + kernel::utf16_to_utf8_lossy(hive.path_of(key)) +
                         " has a line break or an unpaired surrogate");
     }
     line = "\"" + escape(*name) + "\"=";
@@ -102,7 +102,7 @@ Status append_subtree(std::string& out, const Hive& hive, const Key& top) {
       const std::u16string path = hive.path_of(*key);
       auto path_text = line_safe_utf8(path);
       if (!path_text) {
-        return unwritable("the key " + utf16_to_utf8_lossy(path) +
+        return unwritable("the key " + kernel::utf16_to_utf8_lossy(path) +
                           " has a line break or an unpaired surrogate in its name");
       }
       out += "[" + *path_text + "]\n";

@@ -1,10 +1,10 @@
 #include <charconv>
 #include <optional>
 
-#include "registry/CaseFold.h"
+#include "kernel/CaseFold.h"
 #include "registry/Keys.h"
 #include "registry/RegText.h"
-#include "registry/Utf.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -135,13 +135,13 @@ Status Parser::parse_key_line(std::string_view line, std::size_t number) {
     entry.remove = true;
     inner.remove_prefix(1);
   }
-  auto path = utf8_to_utf16(inner);
+  auto path = kernel::utf8_to_utf16(inner);
   if (!path) return fail(number, "the key name is not valid UTF-8");
   const auto separator = path->find(u'\\');
   const std::u16string_view root_name = std::u16string_view(*path).substr(0, separator);
   const RootInfo* root = find_root_by_name(root_name);
   if (root == nullptr) {
-    return fail(number, "unknown root key \"" + utf16_to_utf8_lossy(root_name) + "\"");
+    return fail(number, "unknown root key \"" + kernel::utf16_to_utf8_lossy(root_name) + "\"");
   }
   entry.root = root->id;
   if (separator != std::u16string::npos) entry.path = path->substr(separator + 1);
@@ -164,7 +164,7 @@ Status Parser::parse_quoted(std::string_view& s, std::size_t number, std::u16str
     bytes += s[i];
   }
   if (i >= s.size()) return fail(number, "a quoted string is not closed");
-  auto text = utf8_to_utf16(bytes);
+  auto text = kernel::utf8_to_utf16(bytes);
   if (!text) return fail(number, "a quoted string is not valid UTF-8");
   out = std::move(*text);
   s.remove_prefix(i + 1);
@@ -253,7 +253,7 @@ Status Parser::parse_value_line(std::string_view line, std::size_t number) {
     if (!trim(rest).empty()) return fail(number, "unexpected text after the closing quote");
     entry.type = REG_SZ;
     text.push_back(u'\0');
-    entry.data = to_utf16le(text);
+    entry.data = kernel::to_utf16le(text);
   } else if (trim(rest) == "-") {
     entry.remove = true;
   } else {

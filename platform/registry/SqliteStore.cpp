@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "registry/Utf.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -267,7 +267,7 @@ Result<Hive> SqliteStore::load() {
         return damaged("key " + std::to_string(select.column_int(0)) + " has a malformed name");
       }
       keys.push_back(KeyRow{KeyId{select.column_int(0)}, KeyId{select.column_int(1)},
-                            from_utf16le(name.data(), name.size()), select.column_int(3)});
+                            kernel::from_utf16le(name.data(), name.size()), select.column_int(3)});
     }
     if (rc != SQLITE_DONE) return damaged(sqlite3_errmsg(db_));
   }
@@ -291,7 +291,7 @@ Result<Hive> SqliteStore::load() {
       ValueRow row;
       row.id = id;
       row.key = KeyId{select.column_int(1)};
-      row.name = from_utf16le(name.data(), name.size());
+      row.name = kernel::from_utf16le(name.data(), name.size());
       row.type = static_cast<DWORD>(type);
       row.data = select.column_blob(4);
       row.ord = select.column_int(5);
@@ -322,7 +322,7 @@ Status SqliteStore::run(SqliteStatement& statement) {
 
 Status SqliteStore::write_change(const Change& change) {
   if (const auto* add = std::get_if<AddKey>(&change)) {
-    const std::vector<std::uint8_t> name = to_utf16le(add->row.name);
+    const std::vector<std::uint8_t> name = kernel::to_utf16le(add->row.name);
     insert_key_.reset();
     insert_key_.bind_int(1, static_cast<std::int64_t>(add->row.id));
     insert_key_.bind_int(2, static_cast<std::int64_t>(add->row.parent));
@@ -344,7 +344,7 @@ Status SqliteStore::write_change(const Change& change) {
       }
       return {};
     }
-    const std::vector<std::uint8_t> name = to_utf16le(row.name);
+    const std::vector<std::uint8_t> name = kernel::to_utf16le(row.name);
     insert_value_.reset();
     insert_value_.bind_int(1, row.id);
     insert_value_.bind_int(2, static_cast<std::int64_t>(row.key));

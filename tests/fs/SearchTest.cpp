@@ -3,7 +3,7 @@
 
 #include "TempImage.h"
 #include "fs/FileSystem.h"
-#include "fs/Unicode.h"
+#include "kernel/Text.h"
 
 namespace ppc::fs {
 namespace {
@@ -23,7 +23,7 @@ class SearchTest : public ::testing::Test {
     Result<std::vector<EntryInfo>> entries = files.find(pattern);
     std::vector<std::string> names;
     if (!entries) return names;
-    for (const EntryInfo& entry : *entries) names.push_back(*utf16_to_utf8(entry.name));
+    for (const EntryInfo& entry : *entries) names.push_back(*kernel::utf16_to_utf8(entry.name));
     return names;
   }
 
@@ -65,7 +65,7 @@ TEST_F(SearchTest, ANameComesBeforeTheNamesItBegins) {
   Result<std::vector<EntryInfo>> entries = other_files.find(u"\\Rings\\*");
   ASSERT_TRUE(entries.ok());
   std::vector<std::string> names;
-  for (const EntryInfo& entry : *entries) names.push_back(*utf16_to_utf8(entry.name));
+  for (const EntryInfo& entry : *entries) names.push_back(*kernel::utf16_to_utf8(entry.name));
   EXPECT_EQ(names, (std::vector<std::string>{"beta.wav", "Ring1.wav", "Ring1.wav.bak",
                                              "RING1.WAV.OLD", "zeta.wav"}));
 }
@@ -88,7 +88,7 @@ TEST_F(SearchTest, EntriesCarryWhatTheFindRecordNeeds) {
   Result<std::vector<EntryInfo>> entries = files.find(u"\\WINDOWS\\RINGS\\r*");
   ASSERT_TRUE(entries.ok());
   for (const EntryInfo& entry : *entries) {
-    std::string name = *utf16_to_utf8(entry.name);
+    std::string name = *kernel::utf16_to_utf8(entry.name);
     if (name == "README") {
       EXPECT_EQ(entry.size, 6u);
       EXPECT_EQ(entry.attributes, DWORD{FILE_ATTRIBUTE_ARCHIVE});

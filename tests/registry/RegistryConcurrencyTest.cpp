@@ -7,6 +7,7 @@
 
 #include "RegistryTestUtil.h"
 #include "registry/Registry.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -24,7 +25,7 @@ Bytes payload(int thread, int i) {
 }
 
 std::u16string name_of(int thread, int i) {
-  return utf8_to_utf16("t" + std::to_string(thread) + "-" + std::to_string(i)).value();
+  return kernel::utf8_to_utf16("t" + std::to_string(thread) + "-" + std::to_string(i)).value();
 }
 
 TEST(RegistryConcurrency, ParallelWritersAndReadersLoseNothing) {

@@ -16,6 +16,7 @@
 
 #include "RegistryTestUtil.h"
 #include "registry/Registry.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -31,12 +32,12 @@ constexpr int kKeyReport = -1;  // a report of a generation's key rather than a 
 std::u16string text_for(int index, int generation) {
   std::string text = std::to_string(index) + "-" + std::to_string(generation) + "-";
   text.append(static_cast<std::size_t>((index * 37 + generation * 11) % 400), 'a' + index % 26);
-  return utf8_to_utf16(text).value();
+  return kernel::utf8_to_utf16(text).value();
 }
 
-std::u16string value_name(int index) { return utf8_to_utf16("v" + std::to_string(index)).value(); }
+std::u16string value_name(int index) { return kernel::utf8_to_utf16("v" + std::to_string(index)).value(); }
 std::u16string key_name(int generation) {
-  return utf8_to_utf16("Gen" + std::to_string(generation)).value();
+  return kernel::utf8_to_utf16("Gen" + std::to_string(generation)).value();
 }
 
 struct Report {

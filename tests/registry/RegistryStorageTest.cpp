@@ -6,6 +6,7 @@
 
 #include "RegistryTestUtil.h"
 #include "registry/Registry.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -221,7 +222,7 @@ TEST_F(RegistryStorageTest, AFullDatabaseFailsWithDiskFullAndKeepsWhatWasCommitt
     const KeyId key = registry->create_key(hkcu(), u"Software\\Fill").value().id;
     Status status;
     for (int i = 0; i < 1000 && status.ok(); ++i) {
-      const std::u16string name = u"v" + utf8_to_utf16(std::to_string(i)).value();
+      const std::u16string name = u"v" + kernel::utf8_to_utf16(std::to_string(i)).value();
       status =
           registry->set_value(key, name, REG_BINARY, Bytes(1500, static_cast<std::uint8_t>(i)));
       if (status.ok()) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "registry/Registry.h"
-#include "registry/Utf.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry::testing {
 
@@ -25,7 +25,7 @@ enum class Terminator { Counted, Omitted };
 inline Bytes sz(std::u16string_view text, Terminator terminator = Terminator::Counted) {
   std::u16string units(text);
   if (terminator == Terminator::Counted) units.push_back(u'\0');
-  return to_utf16le(units);
+  return kernel::to_utf16le(units);
 }
 
 inline Bytes dword(std::uint32_t value) {
@@ -77,11 +77,11 @@ inline std::string dump_tree(const Registry& registry, KeyId key) {
   while (!pending.empty()) {
     auto [id, depth] = pending.back();
     pending.pop_back();
-    out += std::string(depth * 2, ' ') + utf16_to_utf8_lossy(registry.path_of(id).value()) + "\n";
+    out += std::string(depth * 2, ' ') + kernel::utf16_to_utf8_lossy(registry.path_of(id).value()) + "\n";
     for (std::size_t i = 0;; ++i) {
       auto value = registry.value_at(id, i);
       if (!value.ok()) break;
-      out += std::string(depth * 2 + 2, ' ') + "\"" + utf16_to_utf8_lossy(value->name) +
+      out += std::string(depth * 2 + 2, ' ') + "\"" + kernel::utf16_to_utf8_lossy(value->name) +
              "\" type " + std::to_string(value->type) + ":";
       static constexpr char kDigits[] = "0123456789abcdef";
       for (std::uint8_t b : value->data) {

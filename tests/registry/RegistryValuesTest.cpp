@@ -5,6 +5,7 @@
 
 #include "RegistryTestUtil.h"
 #include "registry/Registry.h"
+#include "kernel/Utf.h"
 
 namespace ppc::registry {
 namespace {
@@ -85,11 +86,11 @@ TEST_P(RegistryValuesTest, DataComesBackByteForByteWithItsType) {
   };
   const KeyId key = create(u"Software\\Kivo");
   for (const StoredValue& c : cases) {
-    const std::u16string name = utf8_to_utf16(c.label).value();
+    const std::u16string name = kernel::utf8_to_utf16(c.label).value();
     ASSERT_TRUE(registry_->set_value(key, name, c.type, c.data).ok()) << c.label;
   }
   for (const StoredValue& c : cases) {
-    auto value = registry_->query_value(key, utf8_to_utf16(c.label).value());
+    auto value = registry_->query_value(key, kernel::utf8_to_utf16(c.label).value());
     ASSERT_TRUE(value.ok()) << c.label;
     EXPECT_EQ(value->type, c.type) << c.label;
     EXPECT_EQ(value->data, c.data) << c.label;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <limits>
 
-#include "Utf.h"
+#include "kernel/Utf.h"
 
 namespace rescomp {
 
@@ -145,9 +145,9 @@ class Lexer {
         read_escape(out);
         continue;
       }
-      auto code_point = decode_utf8(text_, pos_);
+      auto code_point = ppc::kernel::decode_utf8(text_, pos_);
       if (!code_point) fail("the string is not valid UTF-8");
-      append_utf16(out, *code_point);
+      ppc::kernel::append_utf16(out, *code_point);
     }
   }
 

@@ -9,7 +9,7 @@
 
 #include "Lexer.h"
 #include "Symbols.h"
-#include "Utf.h"
+#include "kernel/Utf.h"
 #include "ppc/resources.h"
 
 namespace rescomp {
@@ -241,7 +241,7 @@ class Parser {
 
   std::string file_name(const std::string& what) {
     const Token& t = peek();
-    auto name = utf16_to_utf8(string(what));
+    auto name = ppc::kernel::utf16_to_utf8(string(what));
     if (!name || name->empty()) fail_at(t, "the file name is empty or not valid text");
     return find_file(*name, place(t));
   }

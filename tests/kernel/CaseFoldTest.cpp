@@ -1,9 +1,9 @@
 // Case-insensitive name comparison: pairs that must match and pairs that must not.
 #include <gtest/gtest.h>
 
-#include "registry/CaseFold.h"
+#include "kernel/CaseFold.h"
 
-namespace ppc::registry {
+namespace ppc::kernel {
 namespace {
 
 struct NamePair {
@@ -47,4 +47,4 @@ TEST(CaseFold, DistinctNamesStayDistinct) {
 }
 
 }  // namespace
-}  // namespace ppc::registry
+}  // namespace ppc::kernel
