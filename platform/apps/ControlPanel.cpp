@@ -8,6 +8,7 @@
 #include "apps/AppSupport.h"
 #include "apps/ClockPage.h"
 #include "apps/ControlPanelPages.h"
+#include "apps/PhoneSettings.h"
 #include "apps/ProgramMains.h"
 #include "controls/DialogWindow.h"
 #include "controls/StaticText.h"
@@ -65,6 +66,8 @@ DWORD run_control_panel(const std::u16string& command_line) {
     MessageBoxW(nullptr, text.c_str(), kSettingsTitle, MB_OK | MB_ICONEXCLAMATION);
     return 1;
   }
+  // The Phone page is the phone settings program's own.
+  if (request->page == kPhonePage) return run_phone_settings();
   PageSetup setup;
   setup.page = request->page.value_or(-1);
   setup.tab = request->tab;
