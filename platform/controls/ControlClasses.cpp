@@ -3,6 +3,7 @@
 #include "controls/Button.h"
 #include "controls/DialogWindow.h"
 #include "controls/Edit.h"
+#include "controls/PopupMenu.h"
 #include "controls/StaticText.h"
 #include "kernel/Current.h"
 #include "kernel/Device.h"
@@ -38,6 +39,12 @@ void register_control_classes(user::WindowManager& windows) {
   edit.cbWndExtra = kEditExtraBytes;
   edit.lpszClassName = kEditClass;
   windows.register_device_class(edit);
+
+  WNDCLASSW menu{};
+  menu.lpfnWndProc = popup_menu_procedure;
+  menu.cbWndExtra = kPopupExtraBytes;
+  menu.lpszClassName = kPopupMenuClass;
+  windows.register_device_class(menu);
 }
 
 void ensure_control_classes() { register_control_classes(kernel::current_device().windows()); }
