@@ -6,13 +6,18 @@ JOBS ?= $(shell nproc)
 
 DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	libsqlite3-dev libfreetype-dev fonts-dejavu-core libpng-dev libcpp-httplib-dev nlohmann-json3-dev
+# What the browser tests need besides: Chromium and Node.js (npm comes with Debian's own package).
+TEST_PACKAGES := chromium nodejs
 
-.PHONY: all deps configure build run serve test test-asan test-tsan bench clean
+.PHONY: all deps install-packages browser-deps configure build run serve screenshot test test-asan test-tsan bench clean
 
 all: build
 
 deps:
-	@missing=""; for p in $(DEBIAN_PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(DEBIAN_PACKAGES)"
+
+install-packages:
+	@missing=""; for p in $(PACKAGES); do \
 	  dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing Debian packages:$$missing"; \
@@ -20,20 +25,33 @@ deps:
 	  $$SUDO apt-get update -q && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q $$missing; \
 	fi
 
+# The browser tests' driver (playwright-core, pinned in tests/browser/package-lock.json).
+browser-deps: deps
+	@$(MAKE) --no-print-directory install-packages PACKAGES="$(TEST_PACKAGES)"
+	@command -v npm >/dev/null 2>&1 || $(MAKE) --no-print-directory install-packages PACKAGES=npm
+	@[ tests/browser/node_modules/.package-lock.json -nt tests/browser/package-lock.json ] || \
+	  npm ci --prefix tests/browser --no-audit --no-fund
+
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/bin/handset boot --for 30s --screenshot $(BUILD)/screen.png
-
-# The screen in a browser: http://127.0.0.1:8240/ until Ctrl-C.
-serve: build
+# The handset in a browser: builds what the simulator needs (not the tests), boots the device
+# image and serves it at http://127.0.0.1:8240/ until Ctrl-C.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target simulator
 	$(BUILD)/bin/handset serve
 
-test: build
+serve: run
+
+# Boots for 30 virtual seconds and writes the screen to build/<preset>/screen.png.
+screenshot: configure
+	cmake --build $(BUILD) -j $(JOBS) --target simulator
+	$(BUILD)/bin/handset boot --for 30s --screenshot $(CURDIR)/$(BUILD)/screen.png
+
+test: build browser-deps
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 test-asan:

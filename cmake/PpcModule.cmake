@@ -2,12 +2,21 @@
 # hidden visibility that exports only its descriptor. FILE is its device file name
 # ("kivoplus.exe", "mobratoday.dll"); the device installs every module of the module folder
 # under \Windows by that name.
+# `simulator` builds what the handset program runs: the program itself and every module of the
+# suite (test modules are left to the tests).
+if(NOT TARGET simulator)
+  add_custom_target(simulator)
+endif()
+
 function(ppc_add_module name file)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME "${file}" SUFFIX ".so"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
   target_link_libraries(${name} PRIVATE ppc)
+  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests(/|$)")
+    add_dependencies(simulator ${name})
+  endif()
 endfunction()
 
 # ppc_add_resources(TARGET SOURCE [NAME name]): compiles the module's resource source (a .rc

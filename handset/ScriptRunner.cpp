@@ -65,6 +65,19 @@ void add_core_commands(CommandTable& table) {
              }});
 }
 
+std::string run_command_line(ScriptContext& context, const std::string& text) {
+  if (text.find('\n') != std::string::npos) return "one command at a time, please";
+  std::vector<ScriptLine> lines;
+  std::string error;
+  if (!parse_script(text, lines, error)) return error.substr(error.find(':') + 2);
+  if (lines.empty()) return "the command is empty";
+  std::size_t used = 0;
+  const CommandSpec* command = script_commands().find(lines[0], used);
+  if (!command) return "unknown command \"" + lines[0].tokens[0] + "\"";
+  if (command->name == "boot") return "the device is running already";
+  return command->handler(context, lines[0]);
+}
+
 int run_script(ppc::kernel::Device& device, const std::string& text,
                const std::filesystem::path& script_dir, std::ostream& log, std::ostream& errors) {
   std::vector<ScriptLine> lines;

@@ -53,6 +53,10 @@ void add_ui_commands(CommandTable& table);
 void add_pim_commands(CommandTable& table);
 void add_network_commands(CommandTable& table);
 
+// Runs one command line against a device that is already running (the web console's levers):
+// an empty string when it held, else what was wrong or what was found.
+std::string run_command_line(ScriptContext& context, const std::string& text);
+
 // Runs the script text. Returns 0 when every line held, 1 otherwise (after writing the failing
 // line and why to `errors`).
 int run_script(ppc::kernel::Device& device, const std::string& text,

@@ -325,6 +325,10 @@ constexpr KeyName kKeys[] = {
     {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},       {"up", VK_UP},
     {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},   {"backspace", VK_BACK},
     {"space", VK_SPACE},  {"home", VK_HOME},     {"end", VK_END},       {"delete", VK_DELETE},
+    // The handset's own buttons: the soft keys under the menu bar, the green and red phone
+    // keys, the d-pad's action press and the volume rocker (as the platform numbers them).
+    {"soft1", 0x70},      {"soft2", 0x71},       {"talk", 0x72},        {"hang-up", 0x73},
+    {"action", VK_RETURN}, {"volume-up", 0x75},  {"volume-down", 0x76},
 };
 
 std::string press_key(ScriptContext& context, const ScriptLine& line) {
@@ -332,6 +336,7 @@ std::string press_key(ScriptContext& context, const ScriptLine& line) {
   for (const KeyName& key : kKeys) {
     if (line.tokens[1] != key.name) continue;
     if (!device_on(context)) return kDeviceOff;
+    context.device().trace().record("key.press", {{"key", key.name}});
     context.device().windows().key_down(key.key);
     context.device().windows().key_up(key.key);
     return settled(context);

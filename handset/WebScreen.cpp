@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "ScriptRunner.h"
 #include "UiTreeJson.h"
 #include "controls/MessageBoxLevers.h"
 #include "gdi/Gdi.h"
@@ -300,11 +301,44 @@ void WebScreen::stop() {
 
 void WebScreen::run_pending() {
   std::optional<ppc::gdi::ScreenOrientation> orientation;
+  std::deque<std::shared_ptr<DriverJob>> jobs;
   {
     std::lock_guard lock(pending_mutex_);
     orientation.swap(pending_orientation_);
+    jobs.swap(jobs_);
   }
   if (orientation) ppc::shell::set_screen_orientation(device_, *orientation);
+  for (auto& job : jobs) {
+    job->done.set_value(job->work());
+    note_frame();
+  }
+}
+
+void WebScreen::note_frame() {
+  ppc::gdi::Surface screen = device_.gdi().screenshot();
+  {
+    std::lock_guard lock(screen_mutex_);
+    if (last_screen_ && *last_screen_ == screen) return;
+    auto png = ppc::gdi::encode_png(screen);
+    if (!png) return;
+    last_png_ = std::move(*png);
+    last_screen_ = std::move(screen);
+    ++screen_version_;
+  }
+  frame_changed_.notify_all();
+}
+
+std::optional<std::string> WebScreen::on_driver(std::function<std::string()> work,
+                                                std::chrono::milliseconds bound) {
+  auto job = std::make_shared<DriverJob>();
+  job->work = std::move(work);
+  auto done = job->done.get_future();
+  {
+    std::lock_guard lock(pending_mutex_);
+    jobs_.push_back(job);
+  }
+  if (done.wait_for(bound) != std::future_status::ready) return std::nullopt;
+  return done.get();
 }
 
 bool WebScreen::request_allowed(const httplib::Request& request, std::string& why) const {
@@ -380,11 +414,13 @@ void WebScreen::install_routes() {
   server_->Post("/rotate", [this](const Request& request, Response& response) {
     post_rotate(request, response);
   });
+  install_console_routes();
 }
 
 void WebScreen::get_screen(httplib::Response& response) {
   ppc::gdi::Surface screen = device_.gdi().screenshot();
   std::lock_guard lock(screen_mutex_);
+  // NOTE: the driving loop also makes frames (note_frame); both keep the same version count.
   if (!last_screen_ || !(*last_screen_ == screen)) {
     std::string why;
     auto png = ppc::gdi::encode_png(screen, &why);
@@ -435,6 +471,8 @@ void WebScreen::get_state(httplib::Response& response) {
                      {"buttons", std::move(buttons)}});
   }
   state["message_boxes"] = std::move(boxes);
+  static constexpr const char* kSpeeds[] = {"paused", "1x", "10x", "fast"};
+  state["speed"] = kSpeeds[static_cast<int>(speed_.load())];
   response.set_header("Cache-Control", "no-store");
   response.set_content(dump(state), kJson);
 }
@@ -448,7 +486,11 @@ void WebScreen::post_stylus(const httplib::Request& request, httplib::Response& 
   ppc::user::WindowManager& windows = device_.windows();
   switch (stylus->kind) {
     case StylusRequest::Kind::Down: windows.stylus_down(stylus->x, stylus->y); break;
-    case StylusRequest::Kind::Move: windows.stylus_move(stylus->x, stylus->y); break;
+    case StylusRequest::Kind::Move:
+      device_.trace().record("stylus.move", {{"x", std::to_string(stylus->x)},
+                                             {"y", std::to_string(stylus->y)}});
+      windows.stylus_move(stylus->x, stylus->y);
+      break;
     case StylusRequest::Kind::Up: windows.stylus_up(stylus->x, stylus->y); break;
     case StylusRequest::Kind::Tap: windows.tap(stylus->x, stylus->y); break;
   }
@@ -497,7 +539,6 @@ ServeOutcome serve_device(ppc::kernel::Device& device, WebScreen& screen,
   using SteadyClock = std::chrono::steady_clock;
   const auto start = SteadyClock::now();
   const bool was_realtime = device.scheduler().realtime();
-  device.scheduler().set_realtime(true);
   ServeOutcome outcome;
   const auto slice = static_cast<std::uint64_t>(std::max<long long>(1, options.slice.count()));
   for (;;) {
@@ -514,11 +555,24 @@ ServeOutcome serve_device(ppc::kernel::Device& device, WebScreen& screen,
       break;
     }
     screen.run_pending();
-    outcome.result = device.run_for(slice);
+    const auto slice_start = SteadyClock::now();
+    const WebScreen::Speed speed = screen.speed();
+    // Real time paces the clock to the wall clock; ten times runs ten slices of virtual time a
+    // slice of wall time; as fast as possible never waits; paused lets no time pass.
+    device.scheduler().set_realtime(speed == WebScreen::Speed::Real);
+    switch (speed) {
+      case WebScreen::Speed::Paused: outcome.result = {}; break;
+      case WebScreen::Speed::Real: outcome.result = device.run_for(slice); break;
+      case WebScreen::Speed::Ten: outcome.result = device.run_for(10 * slice); break;
+      case WebScreen::Speed::Fast: outcome.result = device.run_for(20 * slice); break;
+    }
     if (!outcome.result.ok()) {
       outcome.end = ServeOutcome::End::DeviceStopped;
       break;
     }
+    screen.note_frame();
+    if (speed == WebScreen::Speed::Paused || speed == WebScreen::Speed::Ten)
+      std::this_thread::sleep_until(slice_start + std::chrono::milliseconds(slice));
   }
   device.scheduler().set_realtime(was_realtime);
   return outcome;

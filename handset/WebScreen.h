@@ -7,16 +7,25 @@
 // lock and only queue input for the windows' threads) and read driver-side queries. What must
 // happen on the driving thread (turning the screen) is queued and done between two run slices.
 //
-// Routes: GET / (the page), GET /screen.png, GET /state, GET /ui (the readable UI tree, as
-// `ui dump` writes it), POST /stylus, POST /type, POST /rotate, POST /quit. POST bodies are JSON objects or form fields.
+// Routes: GET / (the page), GET /screen.png, GET /frame?after=V (the next screen that differs
+// from version V, waited for up to 20 s), GET /state, GET /ui (the readable UI tree, as `ui dump`
+// writes it), GET /trace?after=N (trace events from index N), GET /registry?key=KEY (a key's
+// subkeys and values), POST /stylus, POST /type, POST /rotate, POST /command (one scenario
+// command line, run by the driving thread: every lever), POST /time (pause, 1x, 10x, fast, or a
+// step), POST /quit. POST bodies are JSON objects or form fields.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -40,6 +49,8 @@ class Shell;
 }
 
 namespace handset {
+
+class ScriptContext;
 
 inline constexpr int kDefaultWebPort = 8240;
 
@@ -82,8 +93,16 @@ class WebScreen {
   // Set by POST /quit; the driving loop ends when it sees it.
   bool quit_requested() const { return quit_.load(); }
   void request_quit() { quit_.store(true); }
-  // Work the handlers queued for the driving thread (a rotation). Call between run slices.
+  // Work the handlers queued for the driving thread (a rotation, a command). Call between run
+  // slices.
   void run_pending();
+  // Looks at the screen after a run slice: a changed screen becomes the next frame, and the
+  // requests waiting for one are answered. Call on the driving thread.
+  void note_frame();
+
+  // How the driving loop lets time pass.
+  enum class Speed { Paused, Real, Ten, Fast };
+  Speed speed() const { return speed_.load(); }
 
  private:
   void install_routes();
@@ -93,6 +112,16 @@ class WebScreen {
   void post_stylus(const httplib::Request& request, httplib::Response& response);
   void post_type(const httplib::Request& request, httplib::Response& response);
   void post_rotate(const httplib::Request& request, httplib::Response& response);
+  void install_console_routes();
+  void get_frame(const httplib::Request& request, httplib::Response& response);
+  void get_trace(const httplib::Request& request, httplib::Response& response);
+  void get_registry(const httplib::Request& request, httplib::Response& response);
+  void post_command(const httplib::Request& request, httplib::Response& response);
+  void post_time(const httplib::Request& request, httplib::Response& response);
+  // Runs `work` on the driving thread and waits for its answer (an error text, empty for
+  // success); null when the driving thread did not get to it within `bound`.
+  std::optional<std::string> on_driver(std::function<std::string()> work,
+                                       std::chrono::milliseconds bound);
 
   ppc::kernel::Device& device_;
   ppc::shell::Shell* shell_;
@@ -108,13 +137,24 @@ class WebScreen {
   std::vector<std::uint8_t> last_png_;
   std::uint64_t screen_version_ = 0;
 
+  std::condition_variable frame_changed_;
+
   std::mutex pending_mutex_;
   std::optional<ppc::gdi::ScreenOrientation> pending_orientation_;
+  struct DriverJob {
+    std::function<std::string()> work;
+    std::promise<std::string> done;
+  };
+  std::deque<std::shared_ptr<DriverJob>> jobs_;
+  std::atomic<Speed> speed_{Speed::Real};
+  // The commands' context: used by the driving thread only.
+  std::unique_ptr<std::ostringstream> console_log_;
+  std::unique_ptr<ScriptContext> console_;
 };
 
 // How the driving loop ends.
 struct ServeOptions {
-  std::chrono::milliseconds slice{50};  // virtual (= wall) time the device runs between checks
+  std::chrono::milliseconds slice{16};  // virtual (= wall) time the device runs between checks
   std::optional<std::chrono::milliseconds> limit;  // wall-clock bound; none: until stopped
   const std::atomic<bool>* interrupt = nullptr;    // set from a signal handler (Ctrl-C)
 };
