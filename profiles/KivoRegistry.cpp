@@ -61,16 +61,17 @@ bool ReadRegNumber(HKEY key, LPCWSTR name, int& value) {
   return true;
 }
 
-void WriteRegString(HKEY key, LPCWSTR name, const WCHAR* text) {
+bool WriteRegString(HKEY key, LPCWSTR name, const WCHAR* text) {
   DWORD length = 0;
   while (text[length]) ++length;
-  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                 (length + 1) * sizeof(WCHAR));
+  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                        (length + 1) * sizeof(WCHAR)) == ERROR_SUCCESS;
 }
 
-void WriteRegNumber(HKEY key, LPCWSTR name, int value) {
+bool WriteRegNumber(HKEY key, LPCWSTR name, int value) {
   DWORD number = static_cast<DWORD>(value);
-  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+  return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                        sizeof number) == ERROR_SUCCESS;
 }
 
 void CopyString(WCHAR* target, int capacity, const WCHAR* source) {

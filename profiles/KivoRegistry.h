@@ -20,9 +20,10 @@ int ReadRegString(HKEY key, LPCWSTR name, WCHAR (&buffer)[256]);
 int ReadRegText(HKEY key, LPCWSTR name, WCHAR* buffer, int units);
 // Reads a 4-byte value. Returns false when it cannot be read.
 bool ReadRegNumber(HKEY key, LPCWSTR name, int& value);
-// Writes a string with its terminator counted in the stored length.
-void WriteRegString(HKEY key, LPCWSTR name, const WCHAR* text);
-void WriteRegNumber(HKEY key, LPCWSTR name, int value);
+// Writes a string with its terminator counted in the stored length. Both writers return
+// whether the registry took the value.
+bool WriteRegString(HKEY key, LPCWSTR name, const WCHAR* text);
+bool WriteRegNumber(HKEY key, LPCWSTR name, int value);
 
 // Copies at most `capacity - 1` characters and a terminator.
 void CopyString(WCHAR* target, int capacity, const WCHAR* source);

@@ -57,19 +57,21 @@ void LoadPhoneProfile(int index) {
   RegCloseKey(key);
 }
 
-void SavePhoneProfile(int index) {
+bool SavePhoneProfile(int index) {
   WCHAR keyName[8];
   ProfileKeyName(keyName, index);
   HKEY key = CreateKivoKey(keyName);
-  if (!key) return;
-  WriteRegString(key, u"Name", LoadedPhoneProfile.name);
-  WriteRegString(key, u"Sound", LoadedPhoneProfile.sound);
-  WriteRegNumber(key, u"SYSVOL", LoadedPhoneProfile.sysVol);
-  WriteRegNumber(key, u"PHNVOL", LoadedPhoneProfile.phnVol);
-  WriteRegNumber(key, u"RINGTYPE", LoadedPhoneProfile.ringType);
-  WriteRegNumber(key, u"VIBRATE", LoadedPhoneProfile.vibrate ? 1 : 0);
-  WriteRegNumber(key, u"CALLVIBRATE", LoadedPhoneProfile.callVibrate ? 1 : 0);
+  if (!key) return false;
+  // Every value is written even after one failed, so that as much as possible is kept.
+  bool saved = WriteRegString(key, u"Name", LoadedPhoneProfile.name);
+  saved = WriteRegString(key, u"Sound", LoadedPhoneProfile.sound) && saved;
+  saved = WriteRegNumber(key, u"SYSVOL", LoadedPhoneProfile.sysVol) && saved;
+  saved = WriteRegNumber(key, u"PHNVOL", LoadedPhoneProfile.phnVol) && saved;
+  saved = WriteRegNumber(key, u"RINGTYPE", LoadedPhoneProfile.ringType) && saved;
+  saved = WriteRegNumber(key, u"VIBRATE", LoadedPhoneProfile.vibrate ? 1 : 0) && saved;
+  saved = WriteRegNumber(key, u"CALLVIBRATE", LoadedPhoneProfile.callVibrate ? 1 : 0) && saved;
   RegCloseKey(key);
+  return saved;
 }
 
 bool PhoneProfilesMissing() {

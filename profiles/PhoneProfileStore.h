@@ -23,7 +23,8 @@ extern PhoneProfile LoadedPhoneProfile;
 extern HINSTANCE instanceHandle;
 
 void LoadPhoneProfile(int index);
-void SavePhoneProfile(int index);
+// True when the registry took every value.
+bool SavePhoneProfile(int index);
 bool PhoneProfilesMissing();
 #ifndef KIVO_TODAY_PLUGIN
 void WriteDefaultPhoneProfiles();

@@ -7,6 +7,8 @@
 #include "fs/FileSystem.h"
 #include "kernel/Text.h"
 #include "ppc/registry.h"
+#include "ppc/shellexecute.h"
+#include "ppc/windowstyles.h"
 
 using ppc::test::AppsTest;
 
@@ -81,4 +83,21 @@ TEST_F(AppsTest, TheDefaultImageOpensWaveFilesWithThePlayer) {
   EXPECT_EQ(type, u"wavfile");
   EXPECT_EQ(command, u"\\Windows\\wmplayer.exe \"%1\"");
   EXPECT_TRUE(device->programs().resolve(ppc::apps::kMediaPlayerProgram));
+}
+
+TEST_F(AppsTest, OpeningAWaveFileThroughTheShellPlaysIt) {
+  BOOL opened = FALSE;
+  ppc::test::run_in_process(*device, [&] {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.lpVerb = u"open";
+    info.lpFile = u"\\Windows\\Rings\\Old Phone.wav";
+    info.lpDirectory = u"\\";
+    info.nShow = SW_SHOWNORMAL;
+    opened = ShellExecuteEx(&info);
+    return DWORD{0};
+  });
+  EXPECT_TRUE(opened);
+  device->run_for(1'000);
+  EXPECT_TRUE(ppc::apps::was_played(*device, u"\\Windows\\Rings\\Old Phone.wav"));
 }

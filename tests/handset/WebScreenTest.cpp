@@ -250,6 +250,26 @@ TEST_F(WebScreenTest, StateReportsTheForegroundWindowAndIcons) {
   EXPECT_EQ(page.find("https://"), std::string::npos);
 }
 
+// GET /ui gives the readable UI tree, the same JSON as the `ui dump` command.
+TEST_F(WebScreenTest, UiGivesTheWindowTreeWithItsControls) {
+  json tree;
+  drive_while([&](httplib::Client& http) {
+    if (auto res = http.Get("/ui"); res && res->status == 200)
+      tree = json::parse(res->body, nullptr, false);
+  });
+  ASSERT_TRUE(tree.is_object());
+  EXPECT_EQ(tree["screen"], json({{"width", 240}, {"height", 320}}));
+  ASSERT_TRUE(tree["windows"].is_array());
+  const json* today = nullptr;
+  for (const auto& w : tree["windows"])
+    if (w["class"] == "DesktopExplorerWindow") today = &w;
+  ASSERT_NE(today, nullptr) << tree.dump();
+  EXPECT_EQ((*today)["foreground"], true);
+  EXPECT_EQ(tree["foreground"], (*today)["handle"]);
+  EXPECT_EQ((*today)["rect"], json({{"x", 0}, {"y", 26}, {"width", 240}, {"height", 268}}));
+  EXPECT_TRUE((*today)["children"].is_array());
+}
+
 TEST_F(WebScreenTest, RotationTurnsTheScreenOnTheDrivingThread) {
   int width = 0, height = 0;
   drive_while([&](httplib::Client& http) {
