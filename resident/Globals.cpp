@@ -27,9 +27,9 @@ std::atomic<bool> messengerSignInPending{false};
 HWND signInReturnWindow = nullptr;
 
 std::atomic<bool> alarmSet{false};
-std::atomic<int> batteryPercent{255};
+std::atomic<int> batteryPercent{100};
 std::atomic<bool> onExternalPower{false};
-std::atomic<int> memoryFreePercent{0};
-std::atomic<DWORD> availableBytes{0};
+std::atomic<int> memoryFreePercent{100};
+std::atomic<DWORD> availableBytes{134217728};
 std::atomic<bool> cellularDataUp{false};
 std::atomic<bool> callForwardActive{false};

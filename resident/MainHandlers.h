@@ -14,9 +14,7 @@ void UnhookPhoneWindow();
 void VibratePulse();
 
 // Status sources: the values each status tick polls.
-void PollStatusSources();
-bool MessengerPasswordStored();
-void HangUpDataConnection();
+#include "resident/StatusSources.h"
 
 // Dialogs and menus of later parts. Each returns what its dialog returned (0: cancelled).
 void ShowOptions(HWND owner);

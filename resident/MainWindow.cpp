@@ -67,7 +67,7 @@ void OnIcon(UINT message, LPARAM event) {
   switch (message) {
     case MSG_ICON_MAIN: ToggleQuickMenu(); break;
     case MSG_ICON_ALARM: OpenAlarmPage(); break;
-    case MSG_ICON_GPRS: HangUpDataConnection(); break;
+    case MSG_ICON_GPRS: HangUpCellularData(); break;
     case MSG_ICON_DIVERT_PROFILE: ChooseDivertProfile(); break;
     case MSG_ICON_PHONE_PROFILE: ChoosePhoneProfile(); break;
     case MSG_ICON_CARD: ShowCardMenu(0, 0); break;
@@ -99,6 +99,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case MSG_RELOAD_PHONE_PROFILE: ReloadPhoneProfileSelection(); return 0;
     case MSG_MESSENGER_SIGNIN: MessengerSignInStep(static_cast<int>(wParam)); return 0;
     case MSG_DIVERT_NETWORK_ERROR: ShowNetworkError(); return 0;
+    case MSG_REFRESH_ICONS: OnRefreshIconsRequest(); return 0;
     case MSG_CARD_MENU_AT:
       ShowCardMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return 0;

@@ -18,6 +18,8 @@ enum : UINT {
   MSG_RELOAD_PHONE_PROFILE = 1428,
   MSG_MESSENGER_SIGNIN = 1524,
   MSG_DIVERT_NETWORK_ERROR = 1624,
+  // A thread other than the GUI thread asks for the notification icons to be refreshed.
+  MSG_REFRESH_ICONS = 1725,
   MSG_ICON_MAIN = 3001,
   MSG_ICON_ALARM = 3002,
   MSG_ICON_GPRS = 3003,

@@ -101,8 +101,13 @@ void StatusTick(HWND window, UINT_PTR timer) {
   }
   firstTick = false;
 
+  alarmSet = PollAlarm();
+  bool externalPower = false;
+  batteryPercent = PollBattery(externalPower);
+  onExternalPower = externalPower;
+  memoryFreePercent = PollMemory();
   const bool dataWasUp = cellularDataUp.load();
-  PollStatusSources();
+  cellularDataUp = PollCellularData();
   PublishStatus();
 
   if (!MessengerPasswordStored()) return;
@@ -115,7 +120,7 @@ void StatusTick(HWND window, UINT_PTR timer) {
 void WatchTick(HWND) {
   if (divertInProgress.load())
     AnimateMainIcon(true);
-  else
+  else if (MainIconAnimating())
     AnimateMainIcon(false);
   WatchInbox();
   WatchMessenger();

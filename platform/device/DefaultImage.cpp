@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "apps/ProgramIcons.h"
 #include "apps/Programs.h"
 #include "device/ImageAreas.h"
 #include "kernel/Device.h"
@@ -18,6 +19,8 @@ void install_default_programs(kernel::Device& device) {
   // The simulated platform programs (control panel, phone, File Explorer, ...), the phone
   // program among the boot programs.
   apps::install_platform_programs(device);
+  // The pictures those programs' files carry, and the shell's folder and document icons.
+  apps::install_program_icons(device);
   // Every module built into the module folder is installed under \Windows by its device file
   // name: "kivoplus.exe.so" is the program \Windows\kivoplus.exe, "x.dll.so" a library.
   const auto& dir = device.options().module_dir;

@@ -22,6 +22,7 @@
 
 #include "gdi/Rect.h"
 #include "ppc/shell.h"
+#include "shell/FileIcons.h"
 #include "shell/NotifyIconStore.h"
 
 namespace ppc::kernel {
@@ -60,6 +61,9 @@ class Shell {
   // The icon's index among those shown (0: the rightmost), null when there is no such icon.
   std::optional<int> icon_index(UINT id) const;
 
+  // The icons of device files (ExtractIconExW, SHGetFileInfoW).
+  FileIcons& file_icons() { return file_icons_; }
+
   // --- The shell's windows ------------------------------------------------------------------
   HWND navigation_bar() const { return navigation_bar_.load(); }
   HWND menu_bar() const { return menu_bar_.load(); }
@@ -79,6 +83,7 @@ class Shell {
   kernel::Device& device_;
   mutable std::mutex icons_mutex_;
   NotifyIconStore icons_;
+  FileIcons file_icons_;
   std::atomic<HWND> navigation_bar_{nullptr};
   std::atomic<HWND> menu_bar_{nullptr};
   std::atomic<HWND> today_{nullptr};

@@ -7,6 +7,27 @@
 enum : unsigned short {
   // Icons.
   kIconMainPicture = 101,
+  // Status icons: alarm, call forwarding, divert and phone profiles, cellular data.
+  kIconAlarm = 104,
+  kIconForwardOn = 105,
+  kIconDivertProfile = 106,
+  kIconPhoneProfile = 107,
+  kIconDataConnection = 108,
+  // The battery on the charger, then by level from full to nearly empty.
+  kIconBatteryCharging = 111,
+  kIconBatteryFull = 112,
+  kIconBattery75 = 113,
+  kIconBattery50 = 114,
+  kIconBattery25 = 115,
+  kIconBatteryEmpty = 116,
+  // Free memory by level (the 51 to 75 % picture is 122; there is no 121).
+  kIconMemoryFull = 117,
+  kIconMemory50 = 118,
+  kIconMemory25 = 119,
+  kIconMemoryEmpty = 120,
+  kIconMemory75 = 122,
+  kIconCard = 124,
+  // The main icon's four frames while a divert is applied.
   kIconDivertFrame1 = 130,
   kIconDivertFrame2 = 131,
   kIconDivertFrame3 = 132,

@@ -1,0 +1,17 @@
+// The ids of the platform's own icons: the icons of the simulated programs' files and the
+// shell's icons for folders and documents. A simulated program gets icons by adding its
+// pixel-art files to ProgramIcons.rc under ids of its own and naming them in ProgramIcons.cpp.
+#pragma once
+
+enum : unsigned short {
+  kProgramIconFileExplorer = 1,
+  kProgramIconCalculator = 2,
+  kProgramIconNotes = 3,
+  kProgramIconMessenger = 4,
+  kProgramIconPhone = 5,
+  kProgramIconControlPanel = 6,
+  kProgramIconBusinessCard = 7,
+
+  kShellIconFolder = 100,
+  kShellIconDocument = 101,
+};
