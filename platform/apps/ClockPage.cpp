@@ -19,6 +19,10 @@ constexpr int kTabSlot = 0;
 constexpr int kPressedSlot = 4;
 constexpr int kPointSlot = 8;
 constexpr int kExtraBytes = 12;
+// The page's lines of text start here, one every 16 pixels; the Alarms tab has three.
+constexpr int kLinesTop = 6;
+constexpr int kLineHeight = 16;
+constexpr int kAlarmCount = 3;
 
 struct Tab {
   ClockTab tab;
@@ -39,12 +43,17 @@ const Tab* tab_at(HWND control, POINT point) {
   return nullptr;
 }
 
-std::u16string alarm_line(int index) {
-  const std::u16string key =
-      u"Software\\Microsoft\\Clock\\" + kernel::to_utf16(std::to_string(index));
+std::u16string clock_key(int index) {
+  return u"Software\\Microsoft\\Clock\\" + kernel::to_utf16(std::to_string(index));
+}
+
+// The alarm's flags under HKEY_LOCAL_MACHINE\Software\Microsoft\Clock\N, where the clock keeps
+// them; bit 0 is "on". A missing or damaged value reads as 0.
+DWORD alarm_flags(int index) {
   HKEY handle = nullptr;
   DWORD flags = 0;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &handle) == ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, clock_key(index).c_str(), 0, KEY_READ, &handle) ==
+      ERROR_SUCCESS) {
     DWORD type = 0;
     DWORD size = sizeof flags;
     if (RegQueryValueExW(handle, u"AlarmFlags", nullptr, &type, reinterpret_cast<LPBYTE>(&flags),
@@ -53,8 +62,27 @@ std::u16string alarm_line(int index) {
       flags = 0;
     RegCloseKey(handle);
   }
+  return flags;
+}
+
+// A tap on an alarm's line switches it on or off; its other flags stay.
+void toggle_alarm(int index) {
+  const DWORD flags = alarm_flags(index) ^ 1u;
+  HKEY handle = nullptr;
+  DWORD disposition = 0;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, clock_key(index).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                      nullptr, &handle, &disposition) != ERROR_SUCCESS)
+    return;
+  RegSetValueExW(handle, u"AlarmFlags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flags),
+                 sizeof flags);
+  RegCloseKey(handle);
+  trace("app.ctlpnl.alarm",
+        {{"alarm", std::to_string(index + 1)}, {"state", (flags & 1) ? "on" : "off"}});
+}
+
+std::u16string alarm_line(int index) {
   return u"Alarm " + kernel::to_utf16(std::to_string(index + 1)) +
-         ((flags & 1) ? u": On" : u": Off");
+         ((alarm_flags(index) & 1) ? u": On" : u": Off");
 }
 
 std::vector<std::u16string> page_lines(ClockTab tab) {
@@ -80,7 +108,7 @@ void paint(HWND control) {
   GetClientRect(control, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
   const auto selected = static_cast<ClockTab>(GetWindowLongW(control, kTabSlot));
-  draw_lines(dc, client, client.top + 6, page_lines(selected));
+  draw_lines(dc, client, client.top + kLinesTop, page_lines(selected));
 
   const int strip_top = client.bottom - kClockTabHeight;
   MoveToEx(dc, client.left, strip_top, nullptr);
@@ -106,6 +134,10 @@ void on_stylus_up(HWND control) {
   SetWindowLongW(control, GWL_USERDATA, GetWindowLongW(control, GWL_USERDATA) + 1);
   if (const Tab* tab = tab_at(control, p)) {
     SetWindowLongW(control, kTabSlot, static_cast<LONG_PTR>(tab->tab));
+    InvalidateRect(control, nullptr, TRUE);
+  } else if (static_cast<ClockTab>(GetWindowLongW(control, kTabSlot)) == ClockTab::Alarms &&
+             p.y >= kLinesTop && p.y < kLinesTop + kAlarmCount * kLineHeight) {
+    toggle_alarm((p.y - kLinesTop) / kLineHeight);
     InvalidateRect(control, nullptr, TRUE);
   }
   const auto selected = static_cast<int>(GetWindowLongW(control, kTabSlot));

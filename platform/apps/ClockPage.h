@@ -4,6 +4,8 @@
 // (x 10 the Time tab, x 80 the Alarms tab). Every tap the control receives (the stylus down and
 // up, or the same two messages sent by a program) is counted and recorded in the trace
 // ("app.ctlpnl.tap" with the control id and the point in the control's client coordinates).
+// On the Alarms tab a tap on an alarm's line (16 pixels each from y 6: alarms 1 to 3) switches
+// it on or off in HKEY_LOCAL_MACHINE\Software\Microsoft\Clock\0 to \2 ("AlarmFlags", bit 0).
 #pragma once
 
 #include <optional>

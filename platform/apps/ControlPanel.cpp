@@ -1,13 +1,15 @@
 // The control panel ("\Windows\ctlpnl.exe"): given "cplmain.cpl,PAGE[,TAB]" it brings up that
 // settings page as a full-screen "Dialog" titled after the page, in front, with the title-bar
-// OK button. The Clock & Alarms page carries its tab control 40640 (ClockPage.h). Closing the
-// page (WM_CLOSE, OK or Cancel) ends the program with 0. A command line naming another applet
+// OK button. The Clock & Alarms page carries its tab control 40640 (ClockPage.h); the Power
+// and Memory pages show the battery and memory figures (FiguresPage.h). Closing the page
+// (WM_CLOSE, OK or Cancel) ends the program with 0. A command line naming another applet
 // or not of that form is answered with a message box, and the program ends with 1.
 #include <string>
 
 #include "apps/AppSupport.h"
 #include "apps/ClockPage.h"
 #include "apps/ControlPanelPages.h"
+#include "apps/FiguresPage.h"
 #include "apps/PhoneSettings.h"
 #include "apps/ProgramMains.h"
 #include "controls/DialogWindow.h"
@@ -41,6 +43,8 @@ INT_PTR page_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
       const auto& setup = *reinterpret_cast<const PageSetup*>(lparam);
       if (setup.page == kClockPage) {
         create_clock_tabs(dialog, setup.tab);
+      } else if (setup.page == kPowerPage || setup.page == kMemoryPage) {
+        create_figures(dialog, setup.page);
       } else {
         create_page_text(dialog, setup);
       }

@@ -10,13 +10,13 @@ void add_system_defaults(ImageContent& image) {
 "Name"="Mobra"
 "Desc"="Pocket PC Phone Edition"
 
-[HKEY_CURRENT_USER\Software\Microsoft\Clock\0]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Clock\0]
 "AlarmFlags"=dword:00000000
 
-[HKEY_CURRENT_USER\Software\Microsoft\Clock\1]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Clock\1]
 "AlarmFlags"=dword:00000000
 
-[HKEY_CURRENT_USER\Software\Microsoft\Clock\2]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Clock\2]
 "AlarmFlags"=dword:00000000
 )");
 }
