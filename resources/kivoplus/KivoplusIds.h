@@ -33,6 +33,9 @@ enum : unsigned short {
   kIconDivertFrame3 = 132,
   kIconDivertFrame4 = 133,
   kIconDocumentSearch = 153,
+  // The radio marks of the profile lists, an empty and a filled circle.
+  kIconRadioEmpty = 138,
+  kIconRadioFilled = 139,
 
   // Strings of the language-1028 table only: the localised names of the default shortcuts.
   kStringFileExplorerLink = 2,

@@ -1,0 +1,32 @@
+// The plug-in's module descriptor: its two ordinal exports, its resources, and the library entry
+// that starts and ends each load.
+#include "ppc/module.h"
+#include "ppc/resources.h"
+#include "today/Today.h"
+
+HINSTANCE instanceHandle = nullptr;
+
+namespace {
+
+BOOL LibraryEntry(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    ResetTodayItemState();
+    instanceHandle = instance;
+    today.moduleInstance = instance;
+  } else if (reason == DLL_PROCESS_DETACH) {
+    ReleaseTodayLibrary();
+  }
+  return TRUE;
+}
+
+const PpcOrdinalExport kExports[] = {
+    {TODAY_ORDINAL_INITIALIZE_ITEM, reinterpret_cast<FARPROC>(&InitializeCustomItem)},
+    {TODAY_ORDINAL_OPTIONS_DIALOG_PROC, reinterpret_cast<FARPROC>(&CustomItemOptionsDlgProc)},
+};
+
+const PpcModuleInfo kInfo = {PPC_MODULE_ABI, u"mobratoday.dll", nullptr, LibraryEntry, kExports,
+                             2, ppc_module_resources(), ppc_module_resource_count()};
+
+}  // namespace
+
+PPC_DEFINE_MODULE(kInfo)
