@@ -1,5 +1,7 @@
 #include "shell/MenuBar.h"
 
+#include "shell/InputPanel.h"
+#include "shell/ProgramMenuBar.h"
 #include "shell/ShellArt.h"
 #include "shell/ShellLayout.h"
 
@@ -44,10 +46,18 @@ void MenuBar::on_paint(HWND window) {
   FillRect(dc, &top_line, edge);
   DeleteObject(edge);
 
+  // The program in front may have a bar of its own: its buttons take the left end.
+  const BarLayout bar = current_bar_layout(width);
+  if (bar.bar) {
+    draw_bar_buttons(dc, bar);
+    if (bar.sip_button) draw_sip_button(dc, bar.sip_rect, shell_.input_panel_up());
+  }
+
   const std::vector<NotifyIcon> icons = shell_.icons();
   for (std::size_t i = 0; i < icons.size(); ++i) {
     const auto slot = layout::icon_slot(static_cast<int>(i), width);
     if (!slot) break;
+    if (slot->left < bar.right) break;  // covered by the program's buttons
     if (!icons[i].picture) continue;
     const gdi::Rect picture = layout::icon_picture(*slot);
     DrawIconEx(dc, picture.left, picture.top, icons[i].picture, picture.width(), picture.height(),
@@ -57,6 +67,17 @@ void MenuBar::on_paint(HWND window) {
 }
 
 void MenuBar::on_button_down(HWND window, gdi::Point point) {
+  pressed_part_ = -1;
+  const BarLayout bar = current_bar_layout(bar_width(window));
+  if (bar.bar && point.x < bar.right) {
+    for (std::size_t i = 0; i < bar.buttons.size(); ++i)
+      if (bar.buttons[i].rect.contains(point)) pressed_part_ = static_cast<int>(i);
+    if (bar.sip_button && bar.sip_rect.contains(point)) pressed_part_ = kSipPart;
+    pressed_bar_ = bar.bar;
+    pressed_ = false;
+    if (pressed_part_ >= 0 || pressed_part_ == kSipPart) SetCapture(window);
+    return;
+  }
   const std::vector<NotifyIcon> icons = shell_.icons();
   const auto index =
       layout::icon_index_at(point, static_cast<int>(icons.size()), bar_width(window));
@@ -69,7 +90,22 @@ void MenuBar::on_button_down(HWND window, gdi::Point point) {
   post_callback(icon, WM_LBUTTONDOWN);
 }
 
-void MenuBar::on_button_up() {
+void MenuBar::on_button_up(HWND window, gdi::Point point) {
+  if (pressed_part_ != -1) {
+    const int part = pressed_part_;
+    pressed_part_ = -1;
+    ReleaseCapture();
+    const BarLayout bar = current_bar_layout(bar_width(window));
+    if (bar.bar != pressed_bar_) return;
+    if (part == kSipPart) {
+      if (bar.sip_rect.contains(point)) show_input_panel(!shell_.input_panel_up());
+      return;
+    }
+    if (static_cast<std::size_t>(part) < bar.buttons.size() &&
+        bar.buttons[static_cast<std::size_t>(part)].rect.contains(point))
+      PostMessageW(bar.bar, kMenuBarPressMessage, static_cast<WPARAM>(part), 0);
+    return;
+  }
   if (!pressed_) return;
   pressed_ = false;
   ReleaseCapture();
@@ -105,11 +141,14 @@ LRESULT MenuBar::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       bar->on_button_down(window, point_of(lparam));
       return 0;
     case WM_LBUTTONUP:
-      bar->on_button_up();
+      bar->on_button_up(window, point_of(lparam));
       return 0;
     case WM_CAPTURECHANGED:
       // Another window took the stylus: this press will not be finished here.
-      if (reinterpret_cast<HWND>(lparam) != window) bar->pressed_ = false;
+      if (reinterpret_cast<HWND>(lparam) != window) {
+        bar->pressed_ = false;
+        bar->pressed_part_ = -1;
+      }
       return 0;
     case WM_SETTINGCHANGE:
       fit_to_screen(window);

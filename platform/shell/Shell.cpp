@@ -48,6 +48,8 @@ void Shell::follow_foreground() {
     const bool title_changed =
         event.kind == Kind::TextChanged && event.window == wm.activation().foreground();
     if (event.kind == Kind::Foreground || title_changed) invalidate_locked(navigation_bar());
+    // The menu bar shows the buttons of the program in front.
+    if (event.kind == Kind::Foreground) invalidate_locked(menu_bar());
   });
 }
 

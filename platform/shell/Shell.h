@@ -68,6 +68,11 @@ class Shell {
   HWND navigation_bar() const { return navigation_bar_.load(); }
   HWND menu_bar() const { return menu_bar_.load(); }
   HWND today() const { return today_.load(); }
+  HWND input_panel() const { return input_panel_.load(); }
+  void set_input_panel(HWND window) { input_panel_ = window; }
+  // Whether the input panel is up (see SipShowIM).
+  bool input_panel_up() const { return input_panel_up_.load(); }
+  bool set_input_panel_up(bool up) { return input_panel_up_.exchange(up) != up; }
   void set_navigation_bar(HWND window) { navigation_bar_ = window; }
   void set_menu_bar(HWND window) { menu_bar_ = window; }
   void set_today(HWND window) { today_ = window; }
@@ -87,6 +92,8 @@ class Shell {
   std::atomic<HWND> navigation_bar_{nullptr};
   std::atomic<HWND> menu_bar_{nullptr};
   std::atomic<HWND> today_{nullptr};
+  std::atomic<HWND> input_panel_{nullptr};
+  std::atomic<bool> input_panel_up_{false};
   std::atomic<bool> following_{false};
 };
 

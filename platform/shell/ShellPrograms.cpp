@@ -3,6 +3,7 @@
 #include "kernel/Device.h"
 #include "kernel/Process.h"
 #include "ppc/user.h"
+#include "shell/InputPanel.h"
 #include "shell/MenuBar.h"
 #include "shell/NavigationBar.h"
 #include "shell/TodayScreen.h"
@@ -23,12 +24,15 @@ DWORD message_loop() {
 }  // namespace
 
 DWORD run_taskbar(Shell& shell, const std::u16string&) {
-  if (!NavigationBar::register_class() || !MenuBar::register_class()) return 1;
+  if (!NavigationBar::register_class() || !MenuBar::register_class() ||
+      !InputPanel::register_class())
+    return 1;
   shell.follow_foreground();
   // The bars' state lives here, so that it goes with this thread however the thread ends.
   NavigationBar navigation_bar(shell);
   MenuBar menu_bar(shell);
-  if (!navigation_bar.create() || !menu_bar.create()) return 1;
+  InputPanel input_panel(shell);
+  if (!navigation_bar.create() || !menu_bar.create() || !input_panel.create()) return 1;
   return message_loop();
 }
 
