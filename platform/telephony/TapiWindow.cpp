@@ -25,9 +25,11 @@ void deliver(HWND window) {
   LINECALLBACK callback = nullptr;
   std::optional<std::uint64_t> next;
   std::uint64_t now = 0;
+  // The window's data is read before the telephony lock is taken: the kernel's lock comes first.
+  const HLINEAPP handle = app_of(window);
   {
     std::lock_guard lock(telephony.lock());
-    LineApp* app = telephony.app(app_of(window), process);
+    LineApp* app = telephony.app(handle, process);
     if (!app) return;
     telephony.settle();
     replies = telephony.network().take_replies(app->handle);

@@ -1,7 +1,7 @@
 // One device's telephony: its cellular network, the line devices it offers, and the
 // applications and open lines of the telephony API. The state is guarded by one lock of its own,
-// held only for short bookkeeping (never across a platform call that may block), taken after the
-// kernel lock when both are needed.
+// held only for short bookkeeping. It is taken after the kernel lock when both are needed (the
+// process-exit hook runs under the kernel lock), so no platform call is made while holding it.
 //
 // The network's configuration and forwarding table belong to the device image: they are kept
 // in the registry under HKEY_LOCAL_MACHINE\Comm\Cellular\Simulator, read when the device opens
