@@ -9,6 +9,7 @@
 #include "ScriptRunner.h"
 #include "UiTreeJson.h"
 #include "apps/PlayerLevers.h"
+#include "controls/MenuLevers.h"
 #include "controls/UiTreeLevers.h"
 #include "kernel/Text.h"
 #include "ppc/messages.h"
@@ -346,6 +347,37 @@ std::string press_key(ScriptContext& context, const ScriptLine& line) {
   return "no key \"" + line.tokens[1] + "\" (keys: " + names + ")";
 }
 
+// --- pop-up menus ----------------------------------------------------------------------------
+
+std::string menu_choose(ScriptContext& context, const ScriptLine& line) {
+  if (line.tokens.size() != 3) return "usage: menu choose TEXT";
+  if (!device_on(context)) return kDeviceOff;
+  std::string error;
+  if (!ppc::controls::choose_menu_item(context.device(), to_utf16(line.tokens[2]), &error))
+    return error;
+  return settled(context);
+}
+
+// The open pop-up menu's items (the sub-menu when one is open), separators left out.
+std::string expect_menu(ScriptContext& context, const ScriptLine& line) {
+  if (line.tokens.size() < 3) return "usage: expect menu TEXT...";
+  if (auto error = settled(context); !error.empty()) return error;
+  const auto menus = ppc::controls::open_popup_menus(context.device());
+  if (menus.empty()) return "expected an open menu, found none";
+  std::vector<std::u16string> found;
+  for (const auto& item : menus.front().items)
+    if (!item.separator) found.push_back(ppc::controls::menu_item_label(item.text));
+  std::vector<std::u16string> wanted;
+  for (std::size_t i = 2; i < line.tokens.size(); ++i) wanted.push_back(to_utf16(line.tokens[i]));
+  if (found == wanted) return "";
+  auto list = [](const std::vector<std::u16string>& texts) {
+    std::string out;
+    for (const auto& text : texts) out += (out.empty() ? "" : " ") + quote_text(text);
+    return out.empty() ? std::string("no items") : out;
+  };
+  return "expected the open menu to hold " + list(wanted) + ", found " + list(found);
+}
+
 // --- the tree and the player -----------------------------------------------------------------
 
 std::string ui_dump(ScriptContext& context, const ScriptLine& line) {
@@ -386,6 +418,8 @@ void add_ui_commands(CommandTable& table) {
   table.add({"select", "select ID N", select});
   table.add({"type", "type TEXT", type_text});
   table.add({"key", "key NAME", press_key});
+  table.add({"menu choose", "menu choose TEXT", menu_choose});
+  table.add({"expect menu", "expect menu TEXT...", expect_menu});
   table.add({"expect played", "expect played PATH", expect_played});
 }
 

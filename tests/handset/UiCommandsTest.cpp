@@ -11,6 +11,7 @@
 #include "controls/UiTreeLevers.h"
 #include "kernel/Text.h"
 #include "ppc/controls.h"
+#include "ppc/menus.h"
 #include "ppc/messages.h"
 #include "ppc/user.h"
 #include "ppc/windowstyles.h"
@@ -23,7 +24,8 @@ namespace {
 using ppc::controls::UiWindow;
 
 constexpr char16_t kClass[] = u"UiTreeProbe";
-enum : int { kPress = 100, kHidden = 101, kOff = 102, kEvent = 103, kTyped = 0x68 };
+enum : int { kPress = 100, kHidden = 101, kOff = 102, kEvent = 103, kTyped = 0x68, kMenu = 105 };
+enum : UINT { kAlpha = 201, kBeta = 202 };
 
 HWND Child(HWND parent, const char16_t* cls, const char16_t* text, DWORD style, int id, int x,
            int y) {
@@ -39,6 +41,18 @@ LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowTextW(GetDlgItem(window, kEvent), u"clicked");
         // A tapped button takes the focus; the probe keeps the keys for itself.
         SetFocus(window);
+      }
+      if (LOWORD(wParam) == kMenu && HIWORD(wParam) == BN_CLICKED) {
+        HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, kAlpha, u"&Alpha");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, kBeta, u"Beta\tB");
+        TrackPopupMenuEx(menu, 0, 120, 200, window, nullptr);
+        DestroyMenu(menu);
+      }
+      if (LOWORD(wParam) == kAlpha || LOWORD(wParam) == kBeta) {
+        const std::u16string text = u"menu " + ppc::kernel::to_utf16(std::to_string(LOWORD(wParam)));
+        SetWindowTextW(GetDlgItem(window, kEvent), text.c_str());
       }
       return 0;
     case WM_KEYDOWN: {
@@ -72,6 +86,7 @@ DWORD RunProbe() {
   Child(window, u"Button", u"Off", WS_VISIBLE | WS_DISABLED, kOff, 10, 70);
   Child(window, u"Static", u"", WS_VISIBLE, kEvent, 10, 100);
   Child(window, u"Static", u"", WS_VISIBLE, kTyped, 10, 130);
+  Child(window, u"Button", u"Menu", WS_VISIBLE, kMenu, 10, 160);
   SetForegroundWindow(window);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0)) {
@@ -123,9 +138,9 @@ TEST_F(UiCommands, TheTreeShowsTheForegroundWindowWithItsControlsInOrder) {
   EXPECT_EQ(probe->text, u"Probe");
   EXPECT_EQ(probe->id, 0);
   EXPECT_EQ(probe->rect.top, 26);
-  ASSERT_EQ(probe->children.size(), 5u);
-  const int ids[] = {kPress, kHidden, kOff, kEvent, kTyped};
-  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(probe->children[i].id, ids[i]);
+  ASSERT_EQ(probe->children.size(), 6u);
+  const int ids[] = {kPress, kHidden, kOff, kEvent, kTyped, kMenu};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(probe->children[i].id, ids[i]);
   const UiWindow& press = probe->children[0];
   EXPECT_EQ(press.class_name, u"Button");
   EXPECT_EQ(press.text, u"Press");
@@ -193,6 +208,24 @@ TEST_F(UiCommands, FailuresSayWhatWasFound) {
   }
 }
 
+TEST_F(UiCommands, MenusAreReadAndChosenByTheirLabels) {
+  EXPECT_EQ(run("tap control 105\n"
+                "expect menu Alpha Beta\n"
+                "menu choose beta\n"
+                "expect control 103 text \"menu 202\"\n"),
+            "");
+  std::string errors = run("tap control 105\nexpect menu Alpha Gamma\n");
+  EXPECT_NE(errors.find("expected the open menu to hold \"Alpha\" \"Gamma\", found \"Alpha\" "
+                        "\"Beta\""),
+            std::string::npos)
+      << errors;
+  errors = run("menu choose Gamma\n");
+  EXPECT_NE(errors.find("Gamma"), std::string::npos) << errors;
+  EXPECT_EQ(run("menu choose Alpha\nexpect control 103 text \"menu 201\"\n"), "");
+  errors = run("expect menu Alpha\n");
+  EXPECT_NE(errors.find("expected an open menu, found none"), std::string::npos) << errors;
+}
+
 TEST_F(UiCommands, UiDumpWritesTheTreeAsJson) {
   ppc::test::TempDir dir;
   const std::string file = (dir.path() / "ui.json").string();
@@ -207,7 +240,7 @@ TEST_F(UiCommands, UiDumpWritesTheTreeAsJson) {
   EXPECT_EQ((*probe)["foreground"], true);
   EXPECT_EQ(tree["foreground"], (*probe)["handle"]);
   const auto& children = (*probe)["children"];
-  ASSERT_EQ(children.size(), 5u);
+  ASSERT_EQ(children.size(), 6u);
   EXPECT_EQ(children[0]["id"], 100);
   EXPECT_EQ(children[0]["text"], "Press");
   EXPECT_EQ(children[0]["rect"]["y"], 36);
