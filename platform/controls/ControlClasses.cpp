@@ -1,6 +1,7 @@
 #include "controls/ControlClasses.h"
 
 #include "controls/Button.h"
+#include "controls/CommonControlClasses.h"
 #include "controls/DialogWindow.h"
 #include "controls/Edit.h"
 #include "controls/PopupMenu.h"
@@ -45,6 +46,8 @@ void register_control_classes(user::WindowManager& windows) {
   menu.cbWndExtra = kPopupExtraBytes;
   menu.lpszClassName = kPopupMenuClass;
   windows.register_device_class(menu);
+
+  register_common_control_classes(windows);
 }
 
 void ensure_control_classes() { register_control_classes(kernel::current_device().windows()); }

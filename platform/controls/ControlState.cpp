@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "controls/Button.h"
+#include "controls/ComboBox.h"
 #include "controls/Edit.h"
+#include "controls/ListBox.h"
+#include "controls/ListView.h"
+#include "controls/Trackbar.h"
 #include "kernel/CaseFold.h"
 #include "ppc/controls.h"
 #include "user/ClassTable.h"
@@ -50,7 +54,11 @@ struct DescriberRow {
 // One row per control class with state. Keep the table small and sorted by class name.
 constexpr DescriberRow kDescribers[] = {
     {u"Button", describe_button},
+    {kComboBoxClass, describe_combo_box},
     {u"Edit", describe_edit},
+    {kListBoxClass, describe_list_box},
+    {kTrackbarClass, describe_trackbar},
+    {kListViewClass, describe_list_view},
 };
 
 }  // namespace

@@ -28,6 +28,14 @@ using Lock = std::unique_lock<std::mutex>;
 
 enum class WindowStage { Creating, Live, Destroying };
 
+// The state a platform control keeps beyond its extra bytes (a list's items, a trackbar's
+// range). The window holds it, so it goes with the window even when its thread ends without
+// destroying it; the control's procedure holds it too while it handles a message, so a parent
+// that destroys the control from a notification does not pull it from under the procedure.
+struct ControlRecord {
+  virtual ~ControlRecord() = default;
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> window_class;
@@ -57,6 +65,7 @@ struct Window {
   // A window drawn among its siblings rather than over them (a group box's frame): it never
   // covers a sibling, every sibling covers it, and the stylus passes through it.
   bool transparent = false;
+  std::shared_ptr<ControlRecord> control;  // platform controls only
 
   bool has_style(DWORD bits) const { return (style & bits) != 0; }
   bool shown() const { return has_style(WS_VISIBLE); }
