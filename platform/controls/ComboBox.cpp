@@ -46,7 +46,8 @@ void on_key_down(HWND combo, ComboBoxRecord& r, UINT key) {
     }
     if (next < 0 || next == r.highlighted) return;
     r.highlighted = next;
-    const int visible = std::max(1, static_cast<int>(r.drop_rect.bottom - r.drop_rect.top) / row_height(r));
+    const int visible =
+        std::max(1, static_cast<int>(r.drop_rect.bottom - r.drop_rect.top) / row_height(r));
     if (next < r.drop_top) scroll_drop_to(r, next);
     if (next >= r.drop_top + visible) scroll_drop_to(r, next - visible + 1);
     InvalidateRect(r.drop, nullptr, FALSE);
@@ -139,7 +140,7 @@ LRESULT on_message(HWND combo, ComboBoxRecord& r, UINT message, WPARAM wparam, L
       }
       return 0;
     case WM_KEYDOWN: on_key_down(combo, r, static_cast<UINT>(wparam)); return 0;
-    case WM_GETDLGCODE: return kDialogCodeWantArrows | (r.drop ? 0x0004 : 0);
+    case WM_GETDLGCODE: return r.drop ? DLGC_WANTARROWS | DLGC_WANTALLKEYS : DLGC_WANTARROWS;
     case WM_SETFOCUS:
       r.has_focus = true;
       InvalidateRect(combo, nullptr, FALSE);
@@ -163,8 +164,8 @@ LRESULT on_message(HWND combo, ComboBoxRecord& r, UINT message, WPARAM wparam, L
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(r.font);
     case WM_GETTEXT:
-      if (!r.items.valid(r.selected)) return copy_text(u"", reinterpret_cast<LPWSTR>(lparam),
-                                                       static_cast<int>(wparam));
+      if (!r.items.valid(r.selected))
+        return copy_text(u"", reinterpret_cast<LPWSTR>(lparam), static_cast<int>(wparam));
       return copy_text(r.items.at(r.selected).text, reinterpret_cast<LPWSTR>(lparam),
                        static_cast<int>(wparam));
     case WM_GETTEXTLENGTH:
@@ -222,13 +223,14 @@ LRESULT on_message(HWND combo, ComboBoxRecord& r, UINT message, WPARAM wparam, L
     }
     case CB_GETLBTEXTLEN: {
       const int index = static_cast<int>(wparam);
-      return r.items.valid(index) ? static_cast<LRESULT>(r.items.at(index).text.size()) : LRESULT{CB_ERR};
+      return r.items.valid(index) ? static_cast<LRESULT>(r.items.at(index).text.size())
+                                  : LRESULT{CB_ERR};
     }
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT: {
-      const int index = r.items.find(static_cast<int>(wparam),
-                                     text_from(reinterpret_cast<LPCWSTR>(lparam)),
-                                     message == CB_FINDSTRINGEXACT);
+      const int index =
+          r.items.find(static_cast<int>(wparam), text_from(reinterpret_cast<LPCWSTR>(lparam)),
+                       message == CB_FINDSTRINGEXACT);
       return index < 0 ? LRESULT{CB_ERR} : index;
     }
     case CB_SELECTSTRING: {

@@ -36,10 +36,10 @@ struct ComboBoxRecord : user::ControlRecord {
   bool has_focus = false;
   // The open list.
   HWND drop = nullptr;
-  RECT drop_rect{};     // where it is, in the box's client coordinates
-  RECT drop_inner{};    // its client area
-  int drop_top = 0;     // the first row it shows
-  int highlighted = -1; // the row under the stylus or the keys
+  RECT drop_rect{};        // where it is, in the box's client coordinates
+  RECT drop_inner{};       // its client area
+  int drop_top = 0;        // the first row it shows
+  int highlighted = -1;    // the row under the stylus or the keys
   bool ignore_up = false;  // the stylus-up of the press that opened the list
   bool tracking = false;   // the stylus went down inside the open list
   bool in_bar = false;

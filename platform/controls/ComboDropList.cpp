@@ -59,7 +59,8 @@ void open(HWND combo, ComboBoxRecord& r) {
   RECT box{};
   GetClientRect(combo, &box);
   const int height = row_height(r);
-  const int wanted_rows = r.list_height > 0 ? std::max(1, (r.list_height - 2) / height) : kDefaultRows;
+  const int wanted_rows =
+      r.list_height > 0 ? std::max(1, (r.list_height - 2) / height) : kDefaultRows;
   const int rows = std::max(1, std::min(wanted_rows, std::max(1, r.items.count())));
   const int list_height = rows * height + 2;
   // Below the box if it fits on the screen, else above it.
@@ -77,9 +78,9 @@ void open(HWND combo, ComboBoxRecord& r) {
   r.ignore_up = true;
   r.tracking = false;
   r.in_bar = false;
-  HWND drop = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kComboDropClass, u"",
-                              WS_POPUP | WS_BORDER, screen.x, screen.y, box.right, list_height,
-                              combo, nullptr, nullptr, nullptr);
+  HWND drop =
+      CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kComboDropClass, u"", WS_POPUP | WS_BORDER,
+                      screen.x, screen.y, box.right, list_height, combo, nullptr, nullptr, nullptr);
   if (!drop) return;
   auto link = std::make_shared<ComboDropRecord>();
   link->combo = combo;

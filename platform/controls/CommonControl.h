@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ppc/dialogbox.h"
 #include "ppc/notify.h"
 #include "ppc/user.h"
 
@@ -49,9 +50,5 @@ class SelectedFont {
 
 // Two-colour fill of a rectangle's outline, as the handset's flat frames are drawn.
 void frame_rect(HDC dc, const RECT& r, COLORREF colour);
-
-// WM_GETDLGCODE answers (the values the dialog manager reads).
-inline constexpr LRESULT kDialogCodeWantArrows = 0x0001;
-inline constexpr LRESULT kDialogCodeWantChars = 0x0080;
 
 }  // namespace ppc::controls

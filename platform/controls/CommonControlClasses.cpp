@@ -1,10 +1,12 @@
 #include "controls/CommonControlClasses.h"
 
-#include "controls/ControlClasses.h"
 #include "controls/ComboBox.h"
+#include "controls/ControlClasses.h"
 #include "controls/ListBox.h"
 #include "controls/ListView.h"
+#include "controls/TabControl.h"
 #include "controls/Trackbar.h"
+#include "controls/TreeView.h"
 #include "kernel/Current.h"
 #include "ppc/commctrl.h"
 #include "user/WindowManager.h"
@@ -13,8 +15,8 @@ namespace ppc::controls {
 
 namespace {
 
-void register_one(user::WindowManager& windows, const char16_t* name, WNDPROC procedure,
-                  UINT style, int background) {
+void register_one(user::WindowManager& windows, const char16_t* name, WNDPROC procedure, UINT style,
+                  int background) {
   WNDCLASSW c{};
   c.style = style;
   c.lpfnWndProc = procedure;
@@ -31,6 +33,8 @@ void register_common_control_classes(user::WindowManager& windows) {
   register_one(windows, kComboDropClass, combo_drop_procedure, 0, COLOR_WINDOW);
   register_one(windows, kListViewClass, list_view_procedure, CS_DBLCLKS, COLOR_WINDOW);
   register_one(windows, kTrackbarClass, trackbar_procedure, 0, COLOR_STATIC);
+  register_one(windows, kTabControlClass, tab_control_procedure, 0, COLOR_BTNFACE);
+  register_one(windows, kTreeViewClass, tree_view_procedure, CS_DBLCLKS, COLOR_WINDOW);
 }
 
 }  // namespace ppc::controls

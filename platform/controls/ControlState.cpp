@@ -7,7 +7,9 @@
 #include "controls/Edit.h"
 #include "controls/ListBox.h"
 #include "controls/ListView.h"
+#include "controls/TabControl.h"
 #include "controls/Trackbar.h"
+#include "controls/TreeView.h"
 #include "kernel/CaseFold.h"
 #include "ppc/controls.h"
 #include "user/ClassTable.h"
@@ -59,6 +61,8 @@ constexpr DescriberRow kDescribers[] = {
     {kListBoxClass, describe_list_box},
     {kTrackbarClass, describe_trackbar},
     {kListViewClass, describe_list_view},
+    {kTabControlClass, describe_tab_control},
+    {kTreeViewClass, describe_tree_view},
 };
 
 }  // namespace

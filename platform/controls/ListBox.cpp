@@ -160,7 +160,7 @@ LRESULT on_message(HWND list, ListBoxRecord& r, UINT message, WPARAM wparam, LPA
     case WM_MOUSEMOVE: on_stylus_move(list, r, at); return 0;
     case WM_LBUTTONUP: on_stylus_up(list, r); return 0;
     case WM_KEYDOWN: on_key_down(list, r, static_cast<UINT>(wparam)); return 0;
-    case WM_GETDLGCODE: return kDialogCodeWantArrows | kDialogCodeWantChars;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       r.has_focus = message == WM_SETFOCUS;
@@ -218,7 +218,8 @@ LRESULT on_message(HWND list, ListBoxRecord& r, UINT message, WPARAM wparam, LPA
     }
     case LB_GETTEXTLEN: {
       const int index = static_cast<int>(wparam);
-      return r.items.valid(index) ? static_cast<LRESULT>(r.items.at(index).text.size()) : LRESULT{LB_ERR};
+      return r.items.valid(index) ? static_cast<LRESULT>(r.items.at(index).text.size())
+                                  : LRESULT{LB_ERR};
     }
     case LB_SETCURSEL: {
       const int index = static_cast<int>(wparam);
@@ -243,9 +244,9 @@ LRESULT on_message(HWND list, ListBoxRecord& r, UINT message, WPARAM wparam, LPA
     }
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT: {
-      const int index = r.items.find(static_cast<int>(wparam),
-                                     text_from(reinterpret_cast<LPCWSTR>(lparam)),
-                                     message == LB_FINDSTRINGEXACT);
+      const int index =
+          r.items.find(static_cast<int>(wparam), text_from(reinterpret_cast<LPCWSTR>(lparam)),
+                       message == LB_FINDSTRINGEXACT);
       return index < 0 ? LRESULT{LB_ERR} : index;
     }
     case LB_GETITEMDATA: {

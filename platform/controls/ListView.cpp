@@ -71,7 +71,7 @@ LRESULT on_message(HWND list, ListViewRecord& r, UINT message, WPARAM wparam, LP
       return 0;
     case WM_SETFOCUS: set_focus_state(list, r, true, NM_SETFOCUS); return 0;
     case WM_KILLFOCUS: set_focus_state(list, r, false, NM_KILLFOCUS); return 0;
-    case WM_GETDLGCODE: return kDialogCodeWantArrows | kDialogCodeWantChars;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: stylus_down(list, r, point_of(lparam), false); return 0;
     case WM_LBUTTONDBLCLK: stylus_down(list, r, point_of(lparam), true); return 0;
     case WM_MOUSEMOVE: stylus_move(list, r, point_of(lparam)); return 0;
@@ -181,16 +181,15 @@ LRESULT on_message(HWND list, ListViewRecord& r, UINT message, WPARAM wparam, LP
       r.background = static_cast<COLORREF>(lparam);
       invalidate(list, r);
       return TRUE;
-    case LVM_GETBKCOLOR: return r.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : r.background;
+    case LVM_GETBKCOLOR:
+      return r.background == CLR_DEFAULT ? GetSysColor(COLOR_WINDOW) : r.background;
     case LVM_SETTEXTCOLOR:
       r.text_colour = static_cast<COLORREF>(lparam);
       invalidate(list, r);
       return TRUE;
     case LVM_GETTEXTCOLOR:
       return r.text_colour == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : r.text_colour;
-    case LVM_SETTEXTBKCOLOR:
-      r.text_background = static_cast<COLORREF>(lparam);
-      return TRUE;
+    case LVM_SETTEXTBKCOLOR: r.text_background = static_cast<COLORREF>(lparam); return TRUE;
     case LVM_GETTEXTBKCOLOR: return r.text_background;
     case LVM_EDITLABELW:
       if (static_cast<int>(wparam) < 0) {

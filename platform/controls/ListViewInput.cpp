@@ -5,14 +5,13 @@
 #include "controls/CommonControl.h"
 #include "controls/ControlRecords.h"
 #include "controls/ListView.h"
+#include "ppc/edit.h"
 
 namespace ppc::controls::list_view {
 
 namespace {
 
 constexpr int kEditorId = 1;
-// The edit answers WM_GETDLGCODE with every key, so that a dialog leaves Enter and Escape to it.
-constexpr LRESULT kDialogCodeWantAllKeys = 0x0004;
 
 void send_activate(HWND list, UINT code, int index, int sub_item, POINT at) {
   NMITEMACTIVATE nm{};
@@ -45,7 +44,7 @@ LRESULT editor_procedure(HWND editor, UINT message, WPARAM wparam, LPARAM lparam
                     : DefWindowProcW(editor, message, wparam, lparam);
   switch (message) {
     case WM_GETDLGCODE:
-      return CallWindowProcW(original, editor, message, wparam, lparam) | kDialogCodeWantAllKeys;
+      return CallWindowProcW(original, editor, message, wparam, lparam) | DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
       if (wparam == VK_RETURN) {
         end_label_edit(list, *holder, true);
@@ -162,11 +161,12 @@ HWND begin_label_edit(HWND list, ListViewRecord& r, int index) {
   get_item_rect(list, r, index, &label);
   const RECT area = rows_area(list, r);
   label.right = std::min(label.right, area.right);
-  HWND editor = CreateWindowExW(
-      0, u"Edit", r.items[static_cast<std::size_t>(index)].text.c_str(),
-      WS_CHILD | WS_VISIBLE | WS_BORDER, label.left, label.top, label.right - label.left,
-      label.bottom - label.top, list, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kEditorId)),
-      reinterpret_cast<HINSTANCE>(GetWindowLongW(list, GWL_HINSTANCE)), nullptr);
+  HWND editor =
+      CreateWindowExW(0, u"Edit", r.items[static_cast<std::size_t>(index)].text.c_str(),
+                      WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, label.left, label.top,
+                      label.right - label.left, label.bottom - label.top, list,
+                      reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kEditorId)),
+                      reinterpret_cast<HINSTANCE>(GetWindowLongW(list, GWL_HINSTANCE)), nullptr);
   if (!editor) return nullptr;
   SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(r.font), FALSE);
   r.editor = editor;
@@ -174,8 +174,8 @@ HWND begin_label_edit(HWND list, ListViewRecord& r, int index) {
   r.editor_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongW(editor, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(editor_procedure)));
   invalidate_item(list, r, index);
-  // EM_SETSEL: the whole label is chosen, so typing replaces it.
-  SendMessageW(editor, 0x00B1, 0, static_cast<LPARAM>(-1));
+  // The whole label is chosen, so typing replaces it.
+  SendMessageW(editor, EM_SETSEL, 0, static_cast<LPARAM>(-1));
   SetFocus(editor);
   return editor;
 }

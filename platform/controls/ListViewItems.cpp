@@ -18,8 +18,8 @@ bool single_selection(HWND list) {
 }
 
 // Sends an item notification; the answer matters for LVN_ITEMCHANGING and LVN_DELETEALLITEMS.
-LRESULT notify_item(HWND list, UINT code, int index, UINT changed, UINT new_state,
-                    UINT old_state, LPARAM data) {
+LRESULT notify_item(HWND list, UINT code, int index, UINT changed, UINT new_state, UINT old_state,
+                    LPARAM data) {
   NMLISTVIEW nm{};
   nm.iItem = index;
   nm.iSubItem = 0;
@@ -209,7 +209,8 @@ LRESULT set_item_state(HWND list, ListViewRecord& r, int index, UINT state, UINT
   if (index == -1) {
     // Focus cannot go to every item at once.
     const UINT usable = mask & ~static_cast<UINT>(LVIS_FOCUSED);
-    for (int i = 0; i < static_cast<int>(r.items.size()); ++i) change_state(list, r, i, state, usable);
+    for (int i = 0; i < static_cast<int>(r.items.size()); ++i)
+      change_state(list, r, i, state, usable);
     if ((mask & LVIS_FOCUSED) && !(state & LVIS_FOCUSED))
       for (int i = 0; i < static_cast<int>(r.items.size()); ++i)
         change_state(list, r, i, 0, LVIS_FOCUSED);

@@ -99,8 +99,7 @@ void paint_row(HWND list, const ListViewRecord& r, HDC dc, int index, const RECT
   const ListViewItem& item = r.items[static_cast<std::size_t>(index)];
   const bool full_row = (r.extended_style & LVS_EX_FULLROWSELECT) != 0;
   const bool selected = show_selection && (item.state & LVIS_SELECTED);
-  const COLORREF highlight =
-      GetSysColor(r.has_focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+  const COLORREF highlight = GetSysColor(r.has_focus ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
   const COLORREF highlight_text = GetSysColor(r.has_focus ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
   const COLORREF text = colour_or(r.text_colour, COLOR_WINDOWTEXT);
   const RowParts p = parts_of(list, r, row.left);
@@ -206,8 +205,9 @@ LRESULT get_item_rect(HWND list, ListViewRecord& r, int index, RECT* rect) {
     case LVIR_ICON: *rect = RECT{p.image_left, row.top, p.image_right, row.bottom}; break;
     case LVIR_LABEL: *rect = RECT{p.label_left, row.top, p.label_right, row.bottom}; break;
     case LVIR_SELECTBOUNDS:
-      *rect = RECT{p.state_right, row.top, (r.extended_style & LVS_EX_FULLROWSELECT)
-                                               ? row.right : p.label_right, row.bottom};
+      *rect =
+          RECT{p.state_right, row.top,
+               (r.extended_style & LVS_EX_FULLROWSELECT) ? row.right : p.label_right, row.bottom};
       break;
     default: *rect = row; break;
   }

@@ -34,7 +34,8 @@ int StringItems::find(int start, std::u16string_view text, bool exact) const {
   for (int k = 0; k < n; ++k) {
     const int i = (first + k) % n;
     const std::u16string& candidate = items_[static_cast<std::size_t>(i)].text;
-    if (exact ? compare_folded(candidate, text) == 0 : starts_with_folded(candidate, text)) return i;
+    if (exact ? compare_folded(candidate, text) == 0 : starts_with_folded(candidate, text))
+      return i;
   }
   return -1;
 }

@@ -48,8 +48,8 @@ Geometry geometry(const TrackbarRecord& r, SIZE client, DWORD style) {
   const int thumb_height = std::max(8, static_cast<int>(client.cy) - (ticks ? 6 : 2));
   const int thumb_top = 1;
   const int middle = thumb_top + thumb_height / 2;
-  g.channel = RECT{kMargin, middle - kChannelHeight / 2, std::max<int>(kMargin, client.cx - kMargin),
-                   middle + kChannelHeight / 2};
+  g.channel = RECT{kMargin, middle - kChannelHeight / 2,
+                   std::max<int>(kMargin, client.cx - kMargin), middle + kChannelHeight / 2};
   const int cx = x_for(r, g.channel, r.position);
   g.thumb = RECT{cx - kThumbWidth / 2, thumb_top, cx + kThumbWidth / 2, thumb_top + thumb_height};
   g.tick_top = thumb_top + thumb_height + 1;
@@ -69,8 +69,7 @@ void notify(HWND trackbar, WORD code, int position) {
   const auto style = static_cast<DWORD>(GetWindowLongW(trackbar, GWL_STYLE));
   const bool with_position = code == TB_THUMBTRACK || code == TB_THUMBPOSITION;
   SendMessageW(parent, (style & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL,
-               MAKEWPARAM(code, with_position ? position : 0),
-               reinterpret_cast<LPARAM>(trackbar));
+               MAKEWPARAM(code, with_position ? position : 0), reinterpret_cast<LPARAM>(trackbar));
 }
 
 // Moves the thumb; returns whether the position changed.
@@ -222,7 +221,7 @@ LRESULT on_message(HWND trackbar, TrackbarRecord& r, UINT message, WPARAM wparam
       return 0;
     case WM_KEYDOWN: on_key_down(trackbar, r, static_cast<UINT>(wparam)); return 0;
     case WM_KEYUP: on_key_up(trackbar, static_cast<UINT>(wparam)); return 0;
-    case WM_GETDLGCODE: return kDialogCodeWantArrows;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       r.has_focus = message == WM_SETFOCUS;
@@ -234,9 +233,7 @@ LRESULT on_message(HWND trackbar, TrackbarRecord& r, UINT message, WPARAM wparam
     case TBM_GETPOS: return r.position;
     case TBM_GETRANGEMIN: return r.minimum;
     case TBM_GETRANGEMAX: return r.maximum;
-    case TBM_SETPOS:
-      move_to(trackbar, r, static_cast<int>(lparam));
-      return 0;
+    case TBM_SETPOS: move_to(trackbar, r, static_cast<int>(lparam)); return 0;
     case TBM_SETRANGE:
       set_range(trackbar, r, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam)),
                 wparam != 0);

@@ -21,8 +21,8 @@ class RingTypes : public ListHost {
           0, WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 80, 40, 150,
           105, parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kRingTypeId)), nullptr,
           nullptr);
-      for (const char16_t* name : {u"Ring", u"Increasing Ring", u"Ring Once", u"Beep",
-                                   u"Beep Once", u"Vibrate", u"None"})
+      for (const char16_t* name :
+           {u"Ring", u"Increasing Ring", u"Ring Once", u"Beep", u"Beep Once", u"Vibrate", u"None"})
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
       SendMessageW(combo, CB_SETCURSEL, 2, 0);
       g_combo = combo;
@@ -88,9 +88,9 @@ TEST_F(RingTypes, MessagesManageTheStringsAndTheirData) {
             }),
             u"Increasing Ring");
   EXPECT_EQ(send(combo, CB_GETLBTEXTLEN, 9), CB_ERR);
-  EXPECT_EQ(send(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(u"beep")),
-            3);
+  EXPECT_EQ(
+      send(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"beep")),
+      3);
   EXPECT_EQ(send(combo, CB_FINDSTRING, 3, reinterpret_cast<LPARAM>(u"beep")), 4);
   EXPECT_EQ(send(combo, CB_SETITEMDATA, 4, 44), CB_OKAY);
   EXPECT_EQ(send(combo, CB_GETITEMDATA, 4), 44);
@@ -107,8 +107,8 @@ TEST_F(RingTypes, MessagesManageTheStringsAndTheirData) {
 
 TEST_F(ListHost, ASortedComboBoxOrdersItsStrings) {
   host([](HWND parent) {
-    HWND combo = CreateWindowExW(0, WC_COMBOBOX, u"", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0,
-                                 0, 100, 80, parent, nullptr, nullptr, nullptr);
+    HWND combo = CreateWindowExW(0, WC_COMBOBOX, u"", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0, 0,
+                                 100, 80, parent, nullptr, nullptr, nullptr);
     for (const char16_t* name : {u"b", u"C", u"a"})
       SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     g_combo = combo;
@@ -170,7 +170,8 @@ TEST_F(RingTypes, KeysChangeTheSelectionOfTheClosedBoxAndMoveInTheOpenList) {
   key(VK_DOWN);
   EXPECT_EQ(describe(combo).selected, 1);  // only the highlight moves while open
   key(VK_RETURN);
-  EXPECT_EQ(commands(), (std::vector<UINT>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+  EXPECT_EQ(commands(),
+            (std::vector<UINT>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
   EXPECT_EQ(describe(combo).selected, 3);
   send(combo, CB_SHOWDROPDOWN, TRUE);
   key(VK_DOWN);

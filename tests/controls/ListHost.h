@@ -24,14 +24,14 @@ namespace ppc::test {
 
 // One message the parent received from a control.
 struct Heard {
-  UINT message = 0;   // WM_NOTIFY, WM_COMMAND or WM_HSCROLL
-  UINT code = 0;      // NMHDR code, the WM_COMMAND notification, or the WM_HSCROLL TB_ code
+  UINT message = 0;  // WM_NOTIFY, WM_COMMAND or WM_HSCROLL
+  UINT code = 0;     // NMHDR code, the WM_COMMAND notification, or the WM_HSCROLL TB_ code
   int id = 0;
-  int item = -1;      // list view: iItem
+  int item = -1;  // list view: iItem
   UINT new_state = 0;
   UINT old_state = 0;
   UINT changed = 0;
-  int position = 0;   // WM_HSCROLL: the high word of wParam
+  int position = 0;     // WM_HSCROLL: the high word of wParam
   std::u16string text;  // label editing: the text offered (empty for none)
   bool has_text = false;
 };

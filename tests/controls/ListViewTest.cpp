@@ -16,10 +16,9 @@ constexpr int kListId = 1051;
 std::atomic<HWND> g_list{nullptr};
 
 HWND make_list(HWND parent, DWORD style, int height = 120) {
-  return CreateWindowExW(0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 8, 24,
-                         224, height, parent,
-                         reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kListId)), nullptr,
-                         nullptr);
+  return CreateWindowExW(
+      0, WC_LISTVIEW, u"", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 8, 24, 224, height, parent,
+      reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kListId)), nullptr, nullptr);
 }
 
 void add_column(HWND list, int index, const char16_t* text, int width) {
@@ -46,8 +45,7 @@ void set_state(HWND list, int index, UINT state, UINT mask) {
   LVITEMW item{};
   item.state = state;
   item.stateMask = mask;
-  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index),
-               reinterpret_cast<LPARAM>(&item));
+  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 }
 
 std::u16string text_of(HWND list, int index, int sub_item) {
@@ -84,20 +82,20 @@ class ProfileList : public ListHost {
   void SetUp() override {
     ListHost::SetUp();
     host([](HWND parent) {
-      HWND list = make_list(
-          parent, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS, 187);
+      HWND list =
+          make_list(parent, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS, 187);
       add_column(list, 0, u"Profile Name", 200);
-      static const char16_t* const kNames[] = {u"Normal", u"Silent", u"Meeting", u"Outdoor",
-                                               u"Car", u"Headset", u"User Define 1",
-                                               u"User Define 2"};
+      static const char16_t* const kNames[] = {u"Normal",        u"Silent",       u"Meeting",
+                                               u"Outdoor",       u"Car",          u"Headset",
+                                               u"User Define 1", u"User Define 2"};
       HIMAGELIST marks = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR, 2, 0);
       add_solid(marks, RGB(255, 0, 0));
       add_solid(marks, RGB(0, 160, 0));
       for (int index = 7; index >= 0; --index) {
         const bool current = index == 2;
-        insert(list, 0, kNames[index], 100 + index,
-               INDEXTOSTATEIMAGEMASK(current ? 2 : 1) |
-                   (current ? LVIS_SELECTED | LVIS_FOCUSED : 0u));
+        insert(
+            list, 0, kNames[index], 100 + index,
+            INDEXTOSTATEIMAGEMASK(current ? 2 : 1) | (current ? LVIS_SELECTED | LVIS_FOCUSED : 0u));
         if (current) SendMessageW(list, LVM_SETSELECTIONMARK, 0, 0);
       }
       SendMessageW(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(marks));
@@ -336,7 +334,8 @@ TEST_F(ListHost, ReportColumnsHoldSubItemsAndAHeader) {
   EXPECT_EQ(gui_value<std::u16string>([&] { return text_of(list, 0, 2); }), u"111,,333");
   EXPECT_EQ(gui_value<std::u16string>([&] { return text_of(list, 0, 1); }), u"");
   const auto state = describe(list);
-  EXPECT_EQ(state.columns, (std::vector<std::u16string>{u"Profile Name", u"Uncondition", u"Others"}));
+  EXPECT_EQ(state.columns,
+            (std::vector<std::u16string>{u"Profile Name", u"Uncondition", u"Others"}));
   ASSERT_EQ(state.items.size(), 1u);
   EXPECT_EQ(state.items[0].cells, (std::vector<std::u16string>{u"", u"111,,333"}));
   // The header takes the top of the client area: the first row starts below it.
@@ -425,3 +424,78 @@ TEST_F(ListHost, AListDestroysTheImageListsItWasGivenUnlessTheyAreShared) {
   EXPECT_TRUE(gui_value<BOOL>([&] { return ImageList_Destroy(shared); }));
 }
 
+// --- Label editing ------------------------------------------------------------------------------
+
+TEST_F(ProfileList, AnAcceptedLabelEditTakesTheTypedText) {
+  answer(LVN_ENDLABELEDIT, TRUE);
+  const HWND editor = reinterpret_cast<HWND>(send(list, LVM_EDITLABEL, 0));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(reinterpret_cast<HWND>(send(list, LVM_GETEDITCONTROL)), editor);
+  EXPECT_EQ(describe(list).editing, true);
+  auto heard = take_heard();
+  const Heard* begin = nullptr;
+  for (const Heard& h : heard)
+    if (h.code == LVN_BEGINLABELEDIT) begin = &h;
+  ASSERT_NE(begin, nullptr);
+  EXPECT_EQ(begin->item, 0);
+  EXPECT_EQ(begin->text, u"Normal");
+  // The whole label is chosen: typing replaces it.
+  device->windows().type_text(u"Work");
+  settle();
+  key(VK_RETURN);
+  heard = take_heard();
+  const Heard* end = nullptr;
+  for (const Heard& h : heard)
+    if (h.code == LVN_ENDLABELEDIT) end = &h;
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->item, 0);
+  EXPECT_TRUE(end->has_text);
+  EXPECT_EQ(end->text, u"Work");
+  const auto state = describe(list);
+  EXPECT_EQ(state.items[0].text, u"Work");
+  EXPECT_EQ(state.editing, false);
+  EXPECT_EQ(send(list, LVM_GETEDITCONTROL), 0);
+  EXPECT_FALSE(device->windows().info(editor).has_value());
+}
+
+TEST_F(ProfileList, ARefusedLabelEditKeepsTheOldText) {
+  answer(LVN_ENDLABELEDIT, FALSE);
+  ASSERT_NE(send(list, LVM_EDITLABEL, 1), 0);
+  device->windows().type_text(u"SILENT");
+  settle();
+  key(VK_RETURN);
+  EXPECT_EQ(describe(list).items[1].text, u"Silent");
+}
+
+TEST_F(ProfileList, EscapeCancelsTheEditAndTellsTheParentWithoutText) {
+  answer(LVN_ENDLABELEDIT, TRUE);
+  ASSERT_NE(send(list, LVM_EDITLABEL, 3), 0);
+  device->windows().type_text(u"Gone");
+  settle();
+  take_heard();
+  key(VK_ESCAPE);
+  const auto heard = take_heard();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front().code, LVN_ENDLABELEDIT);
+  EXPECT_FALSE(heard.front().has_text);
+  EXPECT_EQ(describe(list).items[3].text, u"Outdoor");
+  EXPECT_EQ(describe(list).editing, false);
+}
+
+TEST_F(ProfileList, AParentCanRefuseToBeginAnEdit) {
+  answer(LVN_BEGINLABELEDIT, TRUE);
+  EXPECT_EQ(send(list, LVM_EDITLABEL, 2), 0);
+  EXPECT_EQ(describe(list).editing, false);
+}
+
+TEST_F(ProfileList, ATapElsewhereEndsTheEditKeepingTheText) {
+  answer(LVN_ENDLABELEDIT, TRUE);
+  ASSERT_NE(send(list, LVM_EDITLABEL, 4), 0);
+  device->windows().type_text(u"Drive");
+  settle();
+  tap_item(6);
+  const auto state = describe(list);
+  EXPECT_EQ(state.items[4].text, u"Drive");
+  EXPECT_EQ(state.editing, false);
+  EXPECT_EQ(state.selected, 6);
+}

@@ -18,10 +18,9 @@ class VolumeBar : public ListHost {
   void SetUp() override {
     ListHost::SetUp();
     host([](HWND parent) {
-      HWND bar = CreateWindowExW(0, TRACKBAR_CLASS, u"", WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS,
-                                 50, 40, 150, 22, parent,
-                                 reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kVolumeId)),
-                                 nullptr, nullptr);
+      HWND bar = CreateWindowExW(
+          0, TRACKBAR_CLASS, u"", WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, 50, 40, 150, 22, parent,
+          reinterpret_cast<HMENU>(static_cast<std::intptr_t>(kVolumeId)), nullptr, nullptr);
       SendMessageW(bar, TBM_SETRANGE, TRUE, MAKELPARAM(0, 5));
       SendMessageW(bar, TBM_SETPOS, TRUE, 2);
       g_bar = bar;
@@ -97,7 +96,8 @@ TEST_F(VolumeBar, ArrowKeysMoveByALineAndEndTheTrack) {
 
 TEST_F(VolumeBar, DraggingTheThumbTracksThenReportsWhereItWasLetGo) {
   const RECT start = thumb();
-  const POINT grab = screen_point(bar, (start.left + start.right) / 2, (start.top + start.bottom) / 2);
+  const POINT grab =
+      screen_point(bar, (start.left + start.right) / 2, (start.top + start.bottom) / 2);
   RECT client{};
   gui([&] { GetClientRect(bar, &client); });
   const POINT end = screen_point(bar, client.right - 2, (start.top + start.bottom) / 2);

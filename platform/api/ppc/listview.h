@@ -60,7 +60,7 @@ enum : UINT {
   LVM_GETITEMRECT = LVM_FIRST + 14,  // wParam the item; RECT* with left an LVIR_ code
   LVM_HITTEST = LVM_FIRST + 18,
   LVM_ENSUREVISIBLE = LVM_FIRST + 19,
-  LVM_SCROLL = LVM_FIRST + 20,       // wParam dx, lParam dy in pixels
+  LVM_SCROLL = LVM_FIRST + 20,  // wParam dx, lParam dy in pixels
   LVM_REDRAWITEMS = LVM_FIRST + 21,
   LVM_GETEDITCONTROL = LVM_FIRST + 24,
   LVM_DELETECOLUMN = LVM_FIRST + 28,
@@ -92,7 +92,7 @@ enum : UINT {
   LVM_INSERTCOLUMNW = LVM_FIRST + 97,
   LVM_GETITEMTEXTW = LVM_FIRST + 115,  // returns the characters copied
   LVM_SETITEMTEXTW = LVM_FIRST + 116,
-  LVM_EDITLABELW = LVM_FIRST + 118,    // wParam the item (-1 ends an edit); returns the edit
+  LVM_EDITLABELW = LVM_FIRST + 118,  // wParam the item (-1 ends an edit); returns the edit
   LVM_GETITEM = LVM_GETITEMW,
   LVM_SETITEM = LVM_SETITEMW,
   LVM_INSERTITEM = LVM_INSERTITEMW,

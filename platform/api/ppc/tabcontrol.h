@@ -36,7 +36,7 @@ enum : UINT {
   TCM_DELETEALLITEMS = TCM_FIRST + 9,
   TCM_GETITEMRECT = TCM_FIRST + 10,  // wParam the tab, lParam RECT* in client coordinates
   TCM_GETCURSEL = TCM_FIRST + 11,
-  TCM_SETCURSEL = TCM_FIRST + 12,    // returns the previous tab or -1
+  TCM_SETCURSEL = TCM_FIRST + 12,  // returns the previous tab or -1
   TCM_HITTEST = TCM_FIRST + 13,
   TCM_ADJUSTRECT = TCM_FIRST + 40,
   TCM_SETITEMSIZE = TCM_FIRST + 41,

@@ -29,18 +29,18 @@ enum : UINT {
   TBM_GETRANGEMAX = 0x0402,
   TBM_GETTIC = 0x0403,
   TBM_SETTIC = 0x0404,
-  TBM_SETPOS = 0x0405,         // wParam TRUE: redraw; lParam the position
-  TBM_SETRANGE = 0x0406,       // wParam redraw; lParam MAKELONG(min, max)
-  TBM_SETRANGEMIN = 0x0407,    // wParam redraw; lParam the minimum
+  TBM_SETPOS = 0x0405,       // wParam TRUE: redraw; lParam the position
+  TBM_SETRANGE = 0x0406,     // wParam redraw; lParam MAKELONG(min, max)
+  TBM_SETRANGEMIN = 0x0407,  // wParam redraw; lParam the minimum
   TBM_SETRANGEMAX = 0x0408,
   TBM_CLEARTICS = 0x0409,
   TBM_GETNUMTICS = 0x0410,
-  TBM_SETTICFREQ = 0x0414,     // wParam the frequency (TBS_AUTOTICKS)
-  TBM_SETPAGESIZE = 0x0415,    // returns the previous size
+  TBM_SETTICFREQ = 0x0414,   // wParam the frequency (TBS_AUTOTICKS)
+  TBM_SETPAGESIZE = 0x0415,  // returns the previous size
   TBM_GETPAGESIZE = 0x0416,
   TBM_SETLINESIZE = 0x0417,
   TBM_GETLINESIZE = 0x0418,
-  TBM_GETTHUMBRECT = 0x0419,   // lParam RECT*
+  TBM_GETTHUMBRECT = 0x0419,  // lParam RECT*
   TBM_GETCHANNELRECT = 0x041A,
 };
 

@@ -41,9 +41,9 @@ inline constexpr DWORD TVS_NOSCROLL = 0x2000u;
 
 enum : UINT {
   TV_FIRST = 0x1100,
-  TVM_DELETEITEM = TV_FIRST + 1,    // lParam the item (TVI_ROOT: every item)
-  TVM_EXPAND = TV_FIRST + 2,        // wParam TVE_; lParam the item
-  TVM_GETITEMRECT = TV_FIRST + 4,   // wParam TRUE: the label only; lParam RECT* holding the item
+  TVM_DELETEITEM = TV_FIRST + 1,   // lParam the item (TVI_ROOT: every item)
+  TVM_EXPAND = TV_FIRST + 2,       // wParam TVE_; lParam the item
+  TVM_GETITEMRECT = TV_FIRST + 4,  // wParam TRUE: the label only; lParam RECT* holding the item
   TVM_GETCOUNT = TV_FIRST + 5,
   TVM_GETINDENT = TV_FIRST + 6,
   TVM_SETINDENT = TV_FIRST + 7,
