@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "apps/PlayerLevers.h"
 #include "apps/Programs.h"
 #include "apps/icons/ProgramIconIds.h"
 #include "res/ImageResources.h"
@@ -55,6 +56,11 @@ const ProgramIcons kProgramIcons[] = {
     {kPhoneProgram, {kProgramIconPhone}},
     {kControlPanelProgram, {kProgramIconControlPanel}},
     {kBusinessCardProgram, {kProgramIconBusinessCard}},
+    {kMediaPlayerProgram, {kProgramIconMediaPlayer}},
+    {kBeamProgram, {kProgramIconBeam}},
+    {kContactsProgram, {kOutlookIconContacts}},
+    {kMessagingProgram, {kProgramIconInbox}},
+    {kOutlookResources, {kOutlookIconContacts, kOutlookIconTasks, kOutlookIconCalendar}},
 };
 
 }  // namespace

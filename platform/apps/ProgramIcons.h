@@ -17,6 +17,9 @@ class Device;
 
 namespace ppc::apps {
 
+// The outlook programs' resource library: no code, only their pictures.
+inline constexpr char16_t kOutlookResources[] = u"\\Windows\\outres.dll";
+
 // Gives the file at `path` the platform icons `ids`, in that order (icon 0 is the first).
 // False when the device has no shell or an id names no platform icon.
 bool set_program_icons(kernel::Device& device, std::u16string_view path,

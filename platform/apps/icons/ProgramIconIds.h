@@ -11,6 +11,15 @@ enum : unsigned short {
   kProgramIconPhone = 5,
   kProgramIconControlPanel = 6,
   kProgramIconBusinessCard = 7,
+  kProgramIconMediaPlayer = 8,
+  kProgramIconBeam = 9,
+  kProgramIconInbox = 10,
+
+  // The pictures of the Contacts, Tasks and Calendar programs in the outlook resource library
+  // (\Windows\outres.dll), found there by these resource ids.
+  kOutlookIconContacts = 10000,
+  kOutlookIconTasks = 10001,
+  kOutlookIconCalendar = 10002,
 
   kShellIconFolder = 100,
   kShellIconDocument = 101,
