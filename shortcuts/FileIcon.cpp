@@ -1,5 +1,13 @@
+#include "ppc/shellapi.h"
 #include "shortcuts/ShortcutIcons.h"
 
-// FIXME: takes the file's icon once the shell extracts icons from files; until then no file
-// has one and callers show their default picture.
-HICON ExtractFileIcon(const WCHAR*, int, IconSize) { return nullptr; }
+HICON ExtractFileIcon(const WCHAR* file, int index, IconSize size) {
+  if (!file || !file[0]) return nullptr;
+  HICON large = nullptr, small = nullptr;
+  if (size == IconSize::Large) {
+    if (ExtractIconExW(file, index, &large, nullptr, 1) == 0) return nullptr;
+    return large;
+  }
+  if (ExtractIconExW(file, index, nullptr, &small, 1) == 0) return nullptr;
+  return small;
+}

@@ -11,6 +11,4 @@ bool FormatTodayDate(WCHAR* text, int capacity) {
   if (capacity > 0) text[0] = 0;
   return false;
 }
-int MeasureBattery() { return today.batteryPercent; }
-int MeasureMemory(DWORD&) { return today.memoryPercent; }
 void RunPhoneProfileDialog() {}

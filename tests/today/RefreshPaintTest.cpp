@@ -216,3 +216,24 @@ TEST(Paint, LongOperatorEndsInAnEllipsisInsideItsRoom) {
   EXPECT_EQ(Inked(host, 143, 22, 161, 38), 0);
   EXPECT_GT(Inked(host, 162, 22, 238, 38), 20);
 }
+
+TEST(Refresh, BatteryIsMeasuredOnEveryEighthQueryAndReadOtherwise) {
+  auto device = make_today_device();
+  std::string error;
+  ASSERT_TRUE(ppc::hw::set_battery(*device, 40, false, std::nullopt, error)) << error;
+  set_dword(*device, u"BTRY", 80);
+  TodayHost host(*device);
+  auto filled = [&] {
+    int columns = 0;
+    while (columns < 25 && Near(BatteryColumn(host, columns), kGreen)) ++columns;
+    return columns;
+  };
+  host.query();
+  EXPECT_EQ(filled(), 10);  // measured: 40 %
+  for (int n = 2; n <= 8; ++n) {
+    host.query();
+    EXPECT_EQ(filled(), 20) << "query " << n;  // published: 80 %
+  }
+  host.query();
+  EXPECT_EQ(filled(), 10) << "the ninth query measures again";
+}

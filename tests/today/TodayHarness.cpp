@@ -1,5 +1,6 @@
 #include "TodayHarness.h"
 
+#include "hw/HardwareLevers.h"
 #include "kernel/Trace.h"
 #include "ppc/dialogbox.h"
 #include "ppc/kernel.h"
@@ -22,7 +23,16 @@ using InitializeItem = HWND (*)(TODAYLISTITEM*, HWND);
 
 }  // namespace
 
-std::unique_ptr<ppc::kernel::Device> make_today_device() { return ppc::test::make_device(); }
+std::unique_ptr<ppc::kernel::Device> make_today_device() {
+  auto device = ppc::test::make_device();
+  // A full battery and free memory measure as the item's starting figures (100 and 100), so
+  // that the item's own measurement on every eighth query changes nothing a test did not.
+  std::string error;
+  EXPECT_TRUE(ppc::hw::set_battery(*device, 100, false, std::nullopt, error)) << error;
+  EXPECT_TRUE(ppc::hw::set_program_memory(*device, 64u << 20, 64u << 20, error)) << error;
+  EXPECT_TRUE(ppc::hw::set_storage(*device, 64u << 20, 64u << 20, error)) << error;
+  return device;
+}
 
 TodayHost::TodayHost(ppc::kernel::Device& device, Options options)
     : device_(device), options_(options) {
