@@ -1,6 +1,6 @@
 // Scenario commands on the device's files.
 #include "ScriptRunner.h"
-#include "fs/FileSystem.h"
+#include "fs/FileSystemLevers.h"
 #include "kernel/Text.h"
 
 namespace handset {
@@ -24,14 +24,13 @@ void add_file_commands(CommandTable& table) {
                if (line.tokens.size() < 3 || line.tokens.size() > 4)
                  return "usage: file put PATH [TEXT]";
                const std::string text = line.tokens.size() == 4 ? line.tokens[3] : "";
-               DWORD code = context.device().files().write_text(
-                   ppc::kernel::to_utf16(line.tokens[2]), text);
+               DWORD code = ppc::fs::put_file(context.device(), ppc::kernel::to_utf16(line.tokens[2]), text);
                return code == ERROR_SUCCESS ? "" : "cannot write " + line.tokens[2] + ": " + error_text(code);
              }});
   table.add({"file delete", "file delete PATH",
              [](ScriptContext& context, const ScriptLine& line) -> std::string {
                if (line.tokens.size() != 3) return "usage: file delete PATH";
-               DWORD code = context.device().files().remove(ppc::kernel::to_utf16(line.tokens[2]));
+               DWORD code = ppc::fs::remove(context.device(), ppc::kernel::to_utf16(line.tokens[2]));
                return code == ERROR_SUCCESS ? "" : "cannot delete " + line.tokens[2] + ": " + error_text(code);
              }});
   table.add({"expect file", "expect file PATH [TEXT]",
@@ -40,7 +39,7 @@ void add_file_commands(CommandTable& table) {
                  return "usage: expect file PATH [TEXT]";
                std::string text;
                DWORD code =
-                   context.device().files().read_text(ppc::kernel::to_utf16(line.tokens[2]), text);
+                   ppc::fs::read_file(context.device(), ppc::kernel::to_utf16(line.tokens[2]), text);
                if (code != ERROR_SUCCESS)
                  return "expected the file " + line.tokens[2] + ", found none (" + error_text(code) + ")";
                if (line.tokens.size() == 4 && text != line.tokens[3])

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "ScriptRunner.h"
-#include "fs/FileSystem.h"
+#include "fs/FileSystemLevers.h"
 #include "kernel/ClockLevers.h"
 #include "kernel/Text.h"
 #include "pim/PimLevers.h"
@@ -94,7 +94,7 @@ std::string expect_file_lines(ScriptContext& context, const ScriptLine& line) {
   for (std::size_t i = 3; i < line.tokens.size(); ++i)
     wanted += (i > 3 ? "\r\n" : "") + line.tokens[i];
   std::string text;
-  const DWORD code = context.device().files().read_text(to_utf16(line.tokens[2]), text);
+  const DWORD code = ppc::fs::read_file(context.device(), to_utf16(line.tokens[2]), text);
   if (code != ERROR_SUCCESS)
     return "expected the file " + line.tokens[2] + ", found none (error " + std::to_string(code) + ")";
   if (text == wanted) return {};

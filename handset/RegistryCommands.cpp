@@ -7,25 +7,17 @@ namespace handset {
 
 namespace {
 
-using ppc::registry::Registry;
+namespace reg = ppc::registry;
 
 struct Target {
-  ppc::registry::KeyId key{};
+  KeyPath key{};
   std::string error;
 };
 
-Target open_key(Registry& registry, const std::string& text, bool create) {
+Target key_path(const std::string& text) {
   auto path = parse_key_path(text);
   if (!path) return {{}, "not a registry key: \"" + text + "\" (start with HKCU, HKLM or HKCR)"};
-  const auto root = Registry::root(path->root);
-  if (create) {
-    auto created = registry.create_key(root, path->path);
-    if (!created.ok()) return {{}, "cannot create " + text + ": " + created.message()};
-    return {created.value().id, ""};
-  }
-  auto opened = registry.open_key(root, path->path);
-  if (!opened.ok()) return {{}, "no key " + text};
-  return {opened.value(), ""};
+  return {*path, ""};
 }
 
 }  // namespace
@@ -40,27 +32,28 @@ void add_registry_commands(CommandTable& table) {
                if (line.tokens[4] != "multi_sz" && data.empty()) return "usage: reg set KEY VALUE TYPE DATA";
                if (auto error = encode_value(line.tokens[4], data, type, bytes); !error.empty())
                  return error;
-               auto& registry = context.device().registry();
-               Target target = open_key(registry, line.tokens[2], true);
+               Target target = key_path(line.tokens[2]);
                if (!target.error.empty()) return target.error;
-               auto status = registry.set_value(target.key, value_name(line.tokens[3]), type, bytes);
+               auto status = reg::set_value(context.device(), target.key,
+                                            value_name(line.tokens[3]), type, bytes);
                return status.ok() ? "" : "cannot set the value: " + status.message();
              }});
   table.add({"reg delete", "reg delete KEY [VALUE]",
              [](ScriptContext& context, const ScriptLine& line) -> std::string {
                if (line.tokens.size() < 3 || line.tokens.size() > 4)
                  return "usage: reg delete KEY [VALUE]";
-               auto& registry = context.device().registry();
                if (line.tokens.size() == 3) {
                  auto path = parse_key_path(line.tokens[2]);
                  if (!path) return "not a registry key: \"" + line.tokens[2] + "\"";
                  if (path->path.empty()) return "a root key cannot be deleted";
-                 auto status = registry.delete_key(Registry::root(path->root), path->path);
+                 auto status = reg::delete_key(context.device(), *path);
                  return status.ok() || status.code() == ERROR_FILE_NOT_FOUND ? "" : status.message();
                }
-               Target target = open_key(registry, line.tokens[2], false);
-               if (!target.error.empty()) return "";  // nothing to delete
-               auto status = registry.delete_value(target.key, value_name(line.tokens[3]));
+               Target target = key_path(line.tokens[2]);
+               if (!target.error.empty() || !reg::key_exists(context.device(), target.key))
+                 return "";  // nothing to delete
+               auto status =
+                   reg::delete_value(context.device(), target.key, value_name(line.tokens[3]));
                return status.ok() || status.code() == ERROR_FILE_NOT_FOUND ? "" : status.message();
              }});
   table.add({"expect reg", "expect reg KEY VALUE TYPE DATA...",
@@ -71,12 +64,12 @@ void add_registry_commands(CommandTable& table) {
                std::vector<std::string> data(line.tokens.begin() + 5, line.tokens.end());
                if (auto error = encode_value(line.tokens[4], data, type, bytes); !error.empty())
                  return error;
-               auto& registry = context.device().registry();
-               Target target = open_key(registry, line.tokens[2], false);
+               Target target = key_path(line.tokens[2]);
                const std::string wanted = describe_value(type, bytes);
-               if (!target.error.empty())
+               if (!target.error.empty() || !reg::key_exists(context.device(), target.key))
                  return "expected " + line.tokens[3] + " = " + wanted + ", found no key " + line.tokens[2];
-               auto value = registry.query_value(target.key, value_name(line.tokens[3]));
+               auto value =
+                   reg::query_value(context.device(), target.key, value_name(line.tokens[3]));
                if (!value.ok()) return "expected " + line.tokens[3] + " = " + wanted + ", found no such value";
                if (value.value().type == type && value.value().data == bytes) return "";
                return "expected " + line.tokens[3] + " = " + wanted + ", found " +
@@ -86,11 +79,12 @@ void add_registry_commands(CommandTable& table) {
              [](ScriptContext& context, const ScriptLine& line) -> std::string {
                if (line.tokens.size() < 3 || line.tokens.size() > 4)
                  return "usage: expect no-reg KEY [VALUE]";
-               auto& registry = context.device().registry();
-               Target target = open_key(registry, line.tokens[2], false);
-               if (!target.error.empty()) return "";
+               Target target = key_path(line.tokens[2]);
+               if (!target.error.empty() || !reg::key_exists(context.device(), target.key))
+                 return "";
                if (line.tokens.size() == 3) return "expected no key " + line.tokens[2] + ", found one";
-               auto value = registry.query_value(target.key, value_name(line.tokens[3]));
+               auto value =
+                   reg::query_value(context.device(), target.key, value_name(line.tokens[3]));
                if (!value.ok()) return "";
                return "expected no value " + line.tokens[3] + ", found " +
                       describe_value(value.value().type, value.value().data);

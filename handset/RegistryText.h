@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "registry/Registry.h"
+#include "registry/RegistryLevers.h"
 
 namespace handset {
 
-struct KeyPath {
-  ppc::registry::Root root;
-  std::u16string path;  // below the root, may be empty
-};
+using ppc::registry::KeyPath;
 
 std::optional<KeyPath> parse_key_path(const std::string& text);
 // "@" is the default value (empty name).

@@ -5,36 +5,34 @@
 
 #include "RegistryText.h"
 #include "kernel/Text.h"
-#include "registry/Registry.h"
+#include "registry/RegistryLevers.h"
 
 namespace handset {
 
 int registry_tool(ppc::kernel::Device& device, const std::vector<std::string>& args,
                   std::ostream& out, std::ostream& err) {
-  using ppc::registry::Registry;
-  auto& registry = device.registry();
+  namespace reg = ppc::registry;
   const char* usage = "usage: handset reg export [KEY] | reg import FILE | reg query KEY [VALUE]";
   if (args.empty()) {
     err << usage << "\n";
     return 2;
   }
-  auto open = [&](const std::string& text, ppc::registry::KeyId& key) {
+  auto open = [&](const std::string& text, KeyPath& key) {
     auto path = parse_key_path(text);
     if (!path) {
       err << "handset: not a registry key: " << text << "\n";
       return false;
     }
-    auto opened = registry.open_key(Registry::root(path->root), path->path);
-    if (!opened.ok()) {
+    if (!reg::key_exists(device, *path)) {
       err << "handset: no key " << text << "\n";
       return false;
     }
-    key = opened.value();
+    key = *path;
     return true;
   };
   if (args[0] == "export" && args.size() <= 2) {
     if (args.size() == 1) {
-      auto text = registry.export_all();
+      auto text = reg::export_reg(device);
       if (!text.ok()) {
         err << "handset: " << text.message() << "\n";
         return 1;
@@ -42,9 +40,9 @@ int registry_tool(ppc::kernel::Device& device, const std::vector<std::string>& a
       out << text.value();
       return 0;
     }
-    ppc::registry::KeyId key{};
+    KeyPath key{};
     if (!open(args[1], key)) return 1;
-    auto text = registry.export_reg(key);
+    auto text = reg::export_reg(device, key);
     if (!text.ok()) {
       err << "handset: " << text.message() << "\n";
       return 1;
@@ -60,7 +58,7 @@ int registry_tool(ppc::kernel::Device& device, const std::vector<std::string>& a
     }
     std::stringstream text;
     text << in.rdbuf();
-    auto summary = registry.import_reg(text.str());
+    auto summary = reg::import_reg(device, text.str());
     if (!summary.ok()) {
       err << "handset: " << args[1] << ": " << summary.message() << "\n";
       return 1;
@@ -71,10 +69,10 @@ int registry_tool(ppc::kernel::Device& device, const std::vector<std::string>& a
     return 0;
   }
   if (args[0] == "query" && (args.size() == 2 || args.size() == 3)) {
-    ppc::registry::KeyId key{};
+    KeyPath key{};
     if (!open(args[1], key)) return 1;
     if (args.size() == 3) {
-      auto value = registry.query_value(key, value_name(args[2]));
+      auto value = reg::query_value(device, key, value_name(args[2]));
       if (!value.ok()) {
         err << "handset: no value " << args[2] << " in " << args[1] << "\n";
         return 1;
@@ -82,16 +80,16 @@ int registry_tool(ppc::kernel::Device& device, const std::vector<std::string>& a
       out << args[2] << " = " << describe_value(value.value().type, value.value().data) << "\n";
       return 0;
     }
-    for (std::size_t i = 0;; ++i) {
-      auto sub = registry.subkey_at(key, i);
-      if (!sub.ok()) break;
-      out << "[" << ppc::kernel::to_utf8(sub.value()) << "]\n";
+    auto contents = reg::key_contents(device, key);
+    if (!contents.ok()) {
+      err << "handset: " << contents.message() << "\n";
+      return 1;
     }
-    for (std::size_t i = 0;; ++i) {
-      auto value = registry.value_at(key, i);
-      if (!value.ok()) break;
-      const std::string name = value.value().name.empty() ? "@" : ppc::kernel::to_utf8(value.value().name);
-      out << name << " = " << describe_value(value.value().type, value.value().data) << "\n";
+    for (const auto& sub : contents.value().subkeys)
+      out << "[" << ppc::kernel::to_utf8(sub) << "]\n";
+    for (const auto& value : contents.value().values) {
+      const std::string name = value.name.empty() ? "@" : ppc::kernel::to_utf8(value.name);
+      out << name << " = " << describe_value(value.type, value.data) << "\n";
     }
     return 0;
   }

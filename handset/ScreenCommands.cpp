@@ -7,11 +7,9 @@
 #include <optional>
 
 #include "ScriptRunner.h"
-#include "gdi/Gdi.h"
 #include "kernel/Text.h"
 #include "shell/ScreenLevers.h"
-#include "shell/Shell.h"
-#include "user/WindowManager.h"
+#include "user/WindowLevers.h"
 
 namespace handset {
 
@@ -105,16 +103,16 @@ CommandHandler stylus_command(Stylus what, const char* usage) {
     int x = 0, y = 0;
     if (auto error = read_point(line, 1, x, y); !error.empty()) return error;
     if (!device_on(context)) return kDeviceOff;
-    auto& windows = context.device().windows();
+    auto& device = context.device();
     switch (what) {
       case Stylus::Tap:
-        windows.tap(x, y);
+        ppc::user::tap(device, x, y);
         break;
       case Stylus::Down:
-        windows.stylus_down(x, y);
+        ppc::user::stylus_down(device, x, y);
         break;
       case Stylus::Up:
-        windows.stylus_up(x, y);
+        ppc::user::stylus_up(device, x, y);
         break;
     }
     return settle(context);
@@ -122,13 +120,10 @@ CommandHandler stylus_command(Stylus what, const char* usage) {
 }
 
 std::string icon_list(ppc::kernel::Device& device) {
-  ppc::shell::Shell* shell = ppc::shell::Shell::of(device);
   std::string out;
-  if (shell) {
-    for (const auto& icon : shell->icons()) {
-      out += out.empty() ? "" : ", ";
-      out += std::to_string(icon.id);
-    }
+  for (const auto& icon : ppc::shell::notification_icons(device)) {
+    out += out.empty() ? "" : ", ";
+    out += std::to_string(icon.id);
   }
   return out.empty() ? "no icons" : "icons " + out;
 }
@@ -141,8 +136,8 @@ std::string tap_icon(ScriptContext& context, const ScriptLine& line) {
   auto place = ppc::shell::icon_on_screen(context.device(), *id);
   if (!place)
     return "no icon " + line.tokens[2] + " on the menu bar (" + icon_list(context.device()) + ")";
-  context.device().windows().tap(place->left + place->width() / 2,
-                                 place->top + place->height() / 2);
+  ppc::user::tap(context.device(), place->left + place->width() / 2,
+                 place->top + place->height() / 2);
   return settle(context);
 }
 
@@ -160,8 +155,7 @@ std::string expect_icon(ScriptContext& context, const ScriptLine& line) {
     picture = parse_integer(t[5]);
     if (!picture) return "not a resource id: \"" + t[5] + "\"";
   }
-  ppc::shell::Shell* shell = ppc::shell::Shell::of(context.device());
-  auto icon = shell ? shell->icon(*id) : std::nullopt;
+  auto icon = ppc::shell::notification_icon(context.device(), *id);
   if (!present) {
     return icon ? "expected no icon " + t[2] + ", found one (" + icon_list(context.device()) + ")"
                 : "";
@@ -209,7 +203,7 @@ std::vector<ppc::user::WindowInfo> matching_windows(ppc::kernel::Device& device,
                                                     const std::optional<std::string>& title) {
   std::vector<ppc::user::WindowInfo> out;
   const std::u16string wanted_class = to_utf16(class_name);
-  for (auto& info : device.windows().top_level_windows()) {
+  for (auto& info : ppc::user::top_level_windows(device)) {
     if (!ppc::kernel::equal_folded(info.class_name, wanted_class)) continue;
     if (title && info.title != to_utf16(*title)) continue;
     out.push_back(std::move(info));
@@ -271,8 +265,8 @@ std::string expect_window(ScriptContext& context, const ScriptLine& line) {
 std::string expect_foreground(ScriptContext& context, const ScriptLine& line) {
   if (line.tokens.size() != 3 && line.tokens.size() != 4)
     return "usage: expect foreground CLASS [TITLE]";
-  auto& windows = context.device().windows();
-  const auto info = windows.info(windows.foreground_window());
+  auto& device = context.device();
+  const auto info = ppc::user::window_info(device, ppc::user::foreground_window(device));
   const bool class_matches =
       info && ppc::kernel::equal_folded(info->class_name, to_utf16(line.tokens[2]));
   const bool title_matches =
@@ -287,12 +281,12 @@ std::string expect_foreground(ScriptContext& context, const ScriptLine& line) {
 std::string close_window(ScriptContext& context, const ScriptLine& line) {
   if (line.tokens.size() != 2 && line.tokens.size() != 3) return "usage: close CLASS [TITLE]";
   if (!device_on(context)) return kDeviceOff;
-  auto& windows = context.device().windows();
+  auto& device = context.device();
   std::optional<std::u16string> title;
   if (line.tokens.size() == 3) title = to_utf16(line.tokens[2]);
-  HWND window = title ? windows.find_window(to_utf16(line.tokens[1]), *title)
-                      : windows.find_window(to_utf16(line.tokens[1]));
-  if (!window || !windows.post_close(window))
+  HWND window = title ? ppc::user::find_window(device, to_utf16(line.tokens[1]), *title)
+                      : ppc::user::find_window(device, to_utf16(line.tokens[1]));
+  if (!window || !ppc::user::post_close(device, window))
     return "no window " + quote_text(to_utf16(line.tokens[1])) +
            (title ? " " + quote_text(*title) : std::string()) + " to close";
   return settle(context);

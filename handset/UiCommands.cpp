@@ -13,7 +13,7 @@
 #include "controls/UiTreeLevers.h"
 #include "kernel/Text.h"
 #include "ppc/messages.h"
-#include "user/WindowManager.h"
+#include "user/WindowLevers.h"
 
 namespace handset {
 
@@ -313,7 +313,7 @@ std::string select(ScriptContext& context, const ScriptLine& line) {
 std::string type_text(ScriptContext& context, const ScriptLine& line) {
   if (line.tokens.size() != 2) return "usage: type TEXT";
   if (!device_on(context)) return kDeviceOff;
-  context.device().windows().type_text(to_utf16(line.tokens[1]));
+  ppc::user::type_text(context.device(), to_utf16(line.tokens[1]));
   return settled(context);
 }
 
@@ -338,8 +338,8 @@ std::string press_key(ScriptContext& context, const ScriptLine& line) {
     if (line.tokens[1] != key.name) continue;
     if (!device_on(context)) return kDeviceOff;
     context.device().trace().record("key.press", {{"key", key.name}});
-    context.device().windows().key_down(key.key);
-    context.device().windows().key_up(key.key);
+    ppc::user::key_down(context.device(), key.key);
+    ppc::user::key_up(context.device(), key.key);
     return settled(context);
   }
   std::string names;

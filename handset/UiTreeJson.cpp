@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "gdi/Gdi.h"
+#include "gdi/GdiLevers.h"
 #include "kernel/Device.h"
 #include "kernel/Text.h"
 
@@ -89,7 +89,7 @@ json ui_window_json(const ppc::controls::UiWindow& w) {
 }
 
 json ui_tree_json(ppc::kernel::Device& device) {
-  const ppc::gdi::Size size = device.gdi().screen_size();
+  const ppc::gdi::Size size = ppc::gdi::screen_size(device);
   json out;
   out["time_ms"] = device.clock().now_ms();
   out["screen"] = {{"width", size.width}, {"height", size.height}};

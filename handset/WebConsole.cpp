@@ -12,7 +12,7 @@
 #include "WebScreen.h"
 #include "kernel/Device.h"
 #include "kernel/Text.h"
-#include "registry/Registry.h"
+#include "registry/RegistryLevers.h"
 
 namespace handset {
 
@@ -124,22 +124,15 @@ void WebScreen::get_registry(const httplib::Request& request, httplib::Response&
   const std::string text = request.has_param("key") ? request.get_param_value("key") : "HKCU";
   const auto path = parse_key_path(text);
   if (!path) return reply_error(response, 400, "\"" + text + "\" is no registry key (HKCU\\..., HKLM\\..., HKCR\\...)");
-  auto& registry = device_.registry();
-  auto key = registry.open_key(ppc::registry::Registry::root(path->root), path->path);
-  if (!key.ok()) return reply_error(response, 404, "no key " + text);
+  auto contents = ppc::registry::key_contents(device_, *path);
+  if (!contents.ok()) return reply_error(response, 404, "no key " + text);
   json subkeys = json::array();
-  for (std::size_t i = 0;; ++i) {
-    auto name = registry.subkey_at(key.value(), i);
-    if (!name.ok()) break;
-    subkeys.push_back(to_utf8(name.value()));
-  }
+  for (const auto& name : contents.value().subkeys) subkeys.push_back(to_utf8(name));
   json values = json::array();
-  for (std::size_t i = 0;; ++i) {
-    auto value = registry.value_at(key.value(), i);
-    if (!value.ok()) break;
-    values.push_back({{"name", to_utf8(value.value().name)},
-                      {"type", value.value().type},
-                      {"data", describe_value(value.value().type, value.value().data)}});
+  for (const auto& value : contents.value().values) {
+    values.push_back({{"name", to_utf8(value.name)},
+                      {"type", value.type},
+                      {"data", describe_value(value.type, value.data)}});
   }
   response.set_header("Cache-Control", "no-store");
   response.set_content(dump({{"key", text}, {"subkeys", std::move(subkeys)}, {"values", std::move(values)}}),

@@ -9,13 +9,12 @@
 #include "ScriptRunner.h"
 #include "UiTreeJson.h"
 #include "controls/MessageBoxLevers.h"
-#include "gdi/Gdi.h"
+#include "gdi/GdiLevers.h"
 #include "gdi/Png.h"
 #include "kernel/Device.h"
 #include "kernel/Text.h"
 #include "shell/ScreenLevers.h"
-#include "shell/Shell.h"
-#include "user/WindowManager.h"
+#include "user/WindowLevers.h"
 
 namespace handset {
 
@@ -235,7 +234,7 @@ std::optional<StylusRequest> parse_stylus_request(std::string_view content_type,
 }
 
 WebScreen::WebScreen(ppc::kernel::Device& device)
-    : device_(device), shell_(ppc::shell::Shell::of(device)) {}
+    : device_(device) {}
 
 WebScreen::~WebScreen() { stop(); }
 
@@ -315,7 +314,7 @@ void WebScreen::run_pending() {
 }
 
 void WebScreen::note_frame() {
-  ppc::gdi::Surface screen = device_.gdi().screenshot();
+  ppc::gdi::Surface screen = ppc::gdi::screen_now(device_);
   {
     std::lock_guard lock(screen_mutex_);
     if (last_screen_ && *last_screen_ == screen) return;
@@ -418,7 +417,7 @@ void WebScreen::install_routes() {
 }
 
 void WebScreen::get_screen(httplib::Response& response) {
-  ppc::gdi::Surface screen = device_.gdi().screenshot();
+  ppc::gdi::Surface screen = ppc::gdi::screen_now(device_);
   std::lock_guard lock(screen_mutex_);
   // NOTE: the driving loop also makes frames (note_frame); both keep the same version count.
   if (!last_screen_ || !(*last_screen_ == screen)) {
@@ -439,27 +438,24 @@ void WebScreen::get_screen(httplib::Response& response) {
 }
 
 void WebScreen::get_state(httplib::Response& response) {
-  ppc::user::WindowManager& windows = device_.windows();
-  const ppc::gdi::Size size = device_.gdi().screen_size();
+  const ppc::gdi::Size size = ppc::gdi::screen_size(device_);
   json state;
   state["time_ms"] = device_.clock().now_ms();
   state["screen"] = {{"width", size.width}, {"height", size.height}};
   state["foreground"] = nullptr;
-  if (HWND foreground = windows.foreground_window()) {
-    if (auto info = windows.info(foreground))
+  if (HWND foreground = ppc::user::foreground_window(device_)) {
+    if (auto info = ppc::user::window_info(device_, foreground))
       state["foreground"] = {{"class", to_utf8(info->class_name)}, {"title", to_utf8(info->title)}};
   }
   json shown = json::array();
-  for (const auto& w : windows.top_level_windows())
+  for (const auto& w : ppc::user::top_level_windows(device_))
     if (w.visible) shown.push_back({{"class", to_utf8(w.class_name)}, {"title", to_utf8(w.title)}});
   state["windows"] = std::move(shown);
   json icons = json::array();
-  if (shell_) {
-    for (const auto& icon : shell_->icons()) {
-      json entry = {{"id", icon.id}, {"tip", to_utf8(icon.tip)}};
-      entry["picture"] = icon.resource_id ? json(*icon.resource_id) : json(nullptr);
-      icons.push_back(std::move(entry));
-    }
+  for (const auto& icon : ppc::shell::notification_icons(device_)) {
+    json entry = {{"id", icon.id}, {"tip", to_utf8(icon.tip)}};
+    entry["picture"] = icon.resource_id ? json(*icon.resource_id) : json(nullptr);
+    icons.push_back(std::move(entry));
   }
   state["icons"] = std::move(icons);
   json boxes = json::array();
@@ -478,21 +474,20 @@ void WebScreen::get_state(httplib::Response& response) {
 }
 
 void WebScreen::post_stylus(const httplib::Request& request, httplib::Response& response) {
-  const ppc::gdi::Size size = device_.gdi().screen_size();
+  const ppc::gdi::Size size = ppc::gdi::screen_size(device_);
   std::string error;
   auto stylus = parse_stylus_request(request.get_header_value("Content-Type"), request.body,
                                      size.width, size.height, error);
   if (!stylus) return reply_error(response, 400, error);
-  ppc::user::WindowManager& windows = device_.windows();
   switch (stylus->kind) {
-    case StylusRequest::Kind::Down: windows.stylus_down(stylus->x, stylus->y); break;
+    case StylusRequest::Kind::Down: ppc::user::stylus_down(device_, stylus->x, stylus->y); break;
     case StylusRequest::Kind::Move:
       device_.trace().record("stylus.move", {{"x", std::to_string(stylus->x)},
                                              {"y", std::to_string(stylus->y)}});
-      windows.stylus_move(stylus->x, stylus->y);
+      ppc::user::stylus_move(device_, stylus->x, stylus->y);
       break;
-    case StylusRequest::Kind::Up: windows.stylus_up(stylus->x, stylus->y); break;
-    case StylusRequest::Kind::Tap: windows.tap(stylus->x, stylus->y); break;
+    case StylusRequest::Kind::Up: ppc::user::stylus_up(device_, stylus->x, stylus->y); break;
+    case StylusRequest::Kind::Tap: ppc::user::tap(device_, stylus->x, stylus->y); break;
   }
   reply_ok(response);
 }
@@ -511,7 +506,7 @@ void WebScreen::post_type(const httplib::Request& request, httplib::Response& re
   // The input panel's Enter key sends a carriage return.
   for (char16_t& c : characters)
     if (c == u'\n') c = u'\r';
-  device_.windows().type_text(characters);
+  ppc::user::type_text(device_, characters);
   reply_ok(response);
 }
 

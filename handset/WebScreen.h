@@ -44,9 +44,6 @@ struct Response;
 namespace ppc::kernel {
 class Device;
 }
-namespace ppc::shell {
-class Shell;
-}
 
 namespace handset {
 
@@ -124,7 +121,6 @@ class WebScreen {
                                        std::chrono::milliseconds bound);
 
   ppc::kernel::Device& device_;
-  ppc::shell::Shell* shell_;
   std::unique_ptr<httplib::Server> server_;
   std::thread listener_;
   std::string address_;

@@ -9,7 +9,9 @@
 #include <cerrno>
 
 #include "fs/FileSystem.h"
+#include "fs/FileSystemLevers.h"
 #include "fs/HostError.h"
+#include "kernel/Device.h"
 
 namespace ppc::fs {
 
@@ -103,6 +105,26 @@ DWORD FileSystem::remove_tree(int folder_fd, const std::string& name) {
   if (::unlinkat(folder_fd, name.c_str(), AT_REMOVEDIR) != 0) return error_from_errno(errno);
   attributes_->forget(key_of(folder_status));
   return ERROR_SUCCESS;
+}
+
+}  // namespace ppc::fs
+
+namespace ppc::fs {
+
+DWORD put_file(kernel::Device& device, std::u16string_view path, std::string_view bytes) {
+  return device.files().put_file(path, bytes);
+}
+
+DWORD read_file(kernel::Device& device, std::u16string_view path, std::string& bytes) {
+  return device.files().read_text(path, bytes);
+}
+
+DWORD remove(kernel::Device& device, std::u16string_view path) {
+  return device.files().remove(path);
+}
+
+bool exists(kernel::Device& device, std::u16string_view path) {
+  return device.files().exists(path);
 }
 
 }  // namespace ppc::fs

@@ -50,4 +50,10 @@ MemoryFigures memory_figures(kernel::Device& device) {
   return device.hardware().memory().figures();
 }
 
+DWORD master_volume(kernel::Device& device) { return device.hardware().master_volume(); }
+
+void set_master_volume(kernel::Device& device, DWORD volume) {
+  device.hardware().set_master_volume(volume);
+}
+
 }  // namespace ppc::hw

@@ -10,6 +10,7 @@
 
 #include "hw/Battery.h"
 #include "hw/Memory.h"
+#include "ppc/types.h"
 
 namespace ppc::kernel {
 class Device;
@@ -31,5 +32,9 @@ bool set_program_memory(kernel::Device& device, std::uint64_t total, std::uint64
 bool set_storage(kernel::Device& device, std::uint64_t total, std::uint64_t free,
                  std::string& error);
 MemoryFigures memory_figures(kernel::Device& device);
+
+// The sound chip's master volume (waveOutSetVolume's form: left channel in the low word).
+DWORD master_volume(kernel::Device& device);
+void set_master_volume(kernel::Device& device, DWORD volume);
 
 }  // namespace ppc::hw

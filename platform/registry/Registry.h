@@ -24,43 +24,11 @@
 #include "registry/OpenOptions.h"
 #include "registry/Planner.h"
 #include "registry/Result.h"
+#include "registry/Values.h"
 
 namespace ppc::registry {
 
 class SqliteStore;
-
-struct ValueData {
-  DWORD type = 0;
-  std::vector<std::uint8_t> data;
-};
-
-struct NamedValue {
-  std::u16string name;
-  DWORD type = 0;
-  std::vector<std::uint8_t> data;
-};
-
-// What RegQueryInfoKeyW reports. Lengths are in UTF-16 units without a terminator, sizes in
-// bytes.
-struct KeyInfo {
-  std::size_t subkeys = 0;
-  std::size_t values = 0;
-  std::size_t max_subkey_name = 0;
-  std::size_t max_value_name = 0;
-  std::size_t max_value_size = 0;
-};
-
-struct ImportSummary {
-  std::size_t keys_created = 0;
-  std::size_t keys_deleted = 0;
-  std::size_t values_set = 0;
-  std::size_t values_deleted = 0;
-};
-
-struct CreatedHandle {
-  HKEY handle = nullptr;
-  bool created = false;
-};
 
 class Registry {
  public:

@@ -59,4 +59,14 @@ void set_screen_orientation(kernel::Device& device, gdi::ScreenOrientation orien
     wm.messaging().post(*w, WM_SETTINGCHANGE, kSettingChangeReset, 0);
 }
 
+std::vector<NotifyIcon> notification_icons(kernel::Device& device) {
+  Shell* shell = Shell::of(device);
+  return shell ? shell->icons() : std::vector<NotifyIcon>{};
+}
+
+std::optional<NotifyIcon> notification_icon(kernel::Device& device, UINT id) {
+  Shell* shell = Shell::of(device);
+  return shell ? shell->icon(id) : std::nullopt;
+}
+
 }  // namespace ppc::shell

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gdi/Framebuffer.h"
 #include "gdi/Rect.h"
 #include "gdi/Surface.h"
+#include "shell/NotifyIconStore.h"
 #include "ppc/types.h"
 
 namespace ppc::kernel {
@@ -25,6 +27,11 @@ std::optional<gdi::Surface> capture_screen(kernel::Device& device, std::string& 
 // The same, written as a PNG file.
 bool write_screenshot(kernel::Device& device, const std::filesystem::path& file,
                       std::string& error);
+
+// The notification icons the shell holds, in the order the menu bar shows them, and one by
+// its id; none when the shell is not installed.
+std::vector<NotifyIcon> notification_icons(kernel::Device& device);
+std::optional<NotifyIcon> notification_icon(kernel::Device& device, UINT id);
 
 // The screen rectangle of the picture of the first notification icon with that id, when the
 // menu bar shows it; null when there is no such icon, no menu bar or no room for it.

@@ -25,6 +25,7 @@
 #include "user/Painting.h"
 #include "user/StylusInput.h"
 #include "user/WindowDcTable.h"
+#include "user/WindowInfo.h"
 #include "user/WindowLifecycle.h"
 #include "user/WindowPlacement.h"
 #include "user/WindowTree.h"
@@ -36,22 +37,6 @@ class Thread;
 }  // namespace ppc::kernel
 
 namespace ppc::user {
-
-// What the driver side learns about a window.
-struct WindowInfo {
-  HWND handle = nullptr;
-  std::u16string class_name;
-  std::u16string title;
-  RECT rect{};  // screen coordinates
-  bool visible = false;
-  bool enabled = true;
-  DWORD style = 0;
-  DWORD ex_style = 0;
-  DWORD process_id = 0;
-  DWORD thread_id = 0;
-  HWND parent = nullptr;  // null for top-level windows
-  HWND owner = nullptr;
-};
 
 // A change others may want to follow (the navigation bar shows the foreground window's title).
 struct WindowEvent {

@@ -6,7 +6,7 @@
 
 #include "apps/Programs.h"
 #include "device/Device.h"
-#include "fs/FileSystem.h"
+#include "fs/FileSystemLevers.h"
 #include "kernel/Device.h"
 #include "support/TestDevice.h"
 
@@ -32,13 +32,13 @@ TEST(DefaultImage, TheStartupFolderStartsTheResidentProgramWhenItIsInstalled) {
   auto with = open_with_modules(modules.path());
   ASSERT_TRUE(with);
   std::string text;
-  ASSERT_EQ(with->files().read_text(u"\\Windows\\StartUp\\kivoplus.lnk", text), ERROR_SUCCESS);
+  ASSERT_EQ(ppc::fs::read_file(*with, u"\\Windows\\StartUp\\kivoplus.lnk", text), ERROR_SUCCESS);
   EXPECT_EQ(text, "23#\\Windows\\kivoplus.exe");
 
   ppc::test::TempDir empty;
   auto without = open_with_modules(empty.path());
   ASSERT_TRUE(without);
-  EXPECT_NE(without->files().read_text(u"\\Windows\\StartUp\\kivoplus.lnk", text), ERROR_SUCCESS);
+  EXPECT_NE(ppc::fs::read_file(*without, u"\\Windows\\StartUp\\kivoplus.lnk", text), ERROR_SUCCESS);
 }
 
 TEST(DefaultImage, ThePlatformProgramsAreInstalledAndThePhoneStartsAtBoot) {

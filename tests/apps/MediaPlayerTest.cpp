@@ -4,7 +4,7 @@
 
 #include "AppsTestSupport.h"
 #include "apps/PlayerLevers.h"
-#include "fs/FileSystem.h"
+#include "fs/FileSystemLevers.h"
 #include "kernel/Text.h"
 #include "ppc/registry.h"
 #include "ppc/shellexecute.h"
@@ -25,7 +25,7 @@ struct PlayerCase {
 }  // namespace
 
 TEST_F(AppsTest, ThePlayerRecordsTheFileItPlaysOrWhyItCannot) {
-  ASSERT_EQ(device->files().put_file(u"\\Temp\\notes.wav", "plain text, no RIFF header"),
+  ASSERT_EQ(ppc::fs::put_file(*device, u"\\Temp\\notes.wav", "plain text, no RIFF header"),
             ERROR_SUCCESS);
   const PlayerCase cases[] = {
       {u"\"\\Windows\\Rings\\Ring1.wav\"", 0, u"\\Windows\\Rings\\Ring1.wav", true, ""},

@@ -3,7 +3,7 @@
 // able to tell apart.
 #include <gtest/gtest.h>
 
-#include "fs/FileSystem.h"
+#include "fs/FileSystemLevers.h"
 #include "kernel/Device.h"
 #include "kernel/Text.h"
 #include "ppc/kernel.h"
@@ -58,7 +58,7 @@ class ShellExecuteTest : public ::testing::Test {
     return out;
   }
   void put(const char16_t* path, const char* text) {
-    ASSERT_EQ(device_->files().put_file(path, text), ERROR_SUCCESS);
+    ASSERT_EQ(ppc::fs::put_file(*device_, path, text), ERROR_SUCCESS);
   }
   void SetUp() override {
     for (const auto& p : device_->processes()) first_pid_ = std::max(first_pid_, p.id);

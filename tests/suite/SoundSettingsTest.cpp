@@ -3,7 +3,7 @@
 
 #include "Resident.h"
 #include "SuiteTestSupport.h"
-#include "hw/Hardware.h"
+#include "hw/HardwareLevers.h"
 #include "profiles/PhoneProfileStore.h"
 #include "profiles/SoundSettings.h"
 #include "shell/Boot.h"
@@ -46,7 +46,7 @@ TEST(SoundSettings, ApplyingWritesVolumesToneAndScript) {
     LoadedPhoneProfile = Profile(3, 5, 1, 0);
     ApplyPhoneProfile();
   });
-  EXPECT_EQ(device->hardware().master_volume(), 0x99999999u);
+  EXPECT_EQ(ppc::hw::master_volume(*device), 0x99999999u);
   EXPECT_EQ(value_bytes(*device, kVolume, u"Volume"), dword(0x99999999));
   EXPECT_EQ(value_bytes(*device, kVolume, u"Ringer"), dword(0xFFFFFFFF));
   EXPECT_EQ(value_bytes(*device, kRing, u"InitVol"), dword(5));
@@ -79,10 +79,10 @@ TEST(SoundSettings, SilentVibrateAndQuietProfilesWithoutATaskbar) {
     EXPECT_EQ(value_bytes(*device, kTone, u"Script"), sz(c.script)) << c.what;
     if (c.volumesWritten) {
       EXPECT_EQ(value_bytes(*device, kVolume, u"Volume"), dword(0)) << c.what;
-      EXPECT_EQ(device->hardware().master_volume(), 0u) << c.what;
+      EXPECT_EQ(ppc::hw::master_volume(*device), 0u) << c.what;
     } else {
       EXPECT_EQ(value_bytes(*device, kVolume, u"Volume"), dword(0x12345678)) << c.what;
-      EXPECT_EQ(device->hardware().master_volume(), 0xCCCCCCCCu) << c.what;
+      EXPECT_EQ(ppc::hw::master_volume(*device), 0xCCCCCCCCu) << c.what;
     }
   }
 }
@@ -121,7 +121,7 @@ TEST(SoundSettings, MatchingTheDeviceState) {
     set_string(*device, kTone, u"Sound", c.sound);
     set_string(*device, kTone, u"Script", c.script);
     set_dword(*device, kRing, u"InitVol", c.ringer);
-    device->hardware().set_master_volume(c.master);
+    ppc::hw::set_master_volume(*device, c.master);
     int after = 99;
     run_as_program(*device, [&] {
       LoadedPhoneProfile = c.profile;
@@ -184,6 +184,6 @@ TEST(SoundSettings, VibrateAndSilentGoThroughTheTaskbarsVolumePopup) {
     ASSERT_TRUE(foreground);
     EXPECT_EQ(foreground->class_name, u"DesktopExplorerWindow");
     // Volumes are never touched by either mode.
-    EXPECT_EQ(device->hardware().master_volume(), 0xCCCCCCCCu);
+    EXPECT_EQ(ppc::hw::master_volume(*device), 0xCCCCCCCCu);
   }
 }
