@@ -72,7 +72,8 @@ void open(HWND combo, ComboBoxRecord& r) {
   POINT screen{r.drop_rect.left, r.drop_rect.top};
   ClientToScreen(combo, &screen);
   r.drop_inner = RECT{0, 0, box.right - 2, list_height - 2};
-  r.drop_top = r.selected >= 0 ? std::min(r.selected, std::max(0, r.items.count() - rows)) : 0;
+  // The selected string is shown: in the first page when it is there, else at the bottom.
+  r.drop_top = r.selected >= rows ? std::min(r.selected - rows + 1, r.items.count() - rows) : 0;
   r.drop_scroll.layout(r.drop_inner, r.items.count(), rows, r.drop_top);
   r.highlighted = r.selected;
   r.ignore_up = true;

@@ -124,20 +124,19 @@ TEST_F(RingTypes, ATapDropsTheListAndATapOnAnItemChoosesIt) {
   auto state = describe(combo);
   EXPECT_EQ(state.dropped, true);
   EXPECT_EQ(send(combo, CB_GETDROPPEDSTATE), TRUE);
-  // The list opens below the box, its first row the selected string.
+  // The list opens below the box, from its first string.
   const RECT box = screen_rect(combo);
-  EXPECT_EQ(state.items[0].bottom, 0);
-  EXPECT_GE(state.items[2].top, box.bottom - box.top);
-  tap_item(5);
+  EXPECT_GE(state.items[0].top, box.bottom - box.top);
+  tap_item(3);
   EXPECT_EQ(commands(), (std::vector<UINT>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
   state = describe(combo);
   EXPECT_EQ(state.dropped, false);
-  EXPECT_EQ(state.selected, 5);
-  EXPECT_EQ(state.edit_text, u"Vibrate");
+  EXPECT_EQ(state.selected, 3);
+  EXPECT_EQ(state.edit_text, u"Beep");
   EXPECT_EQ(device->windows().find_window(u"ComboLBox"), nullptr);
   // Choosing the item already selected closes the list without a change.
   tap_box();
-  tap_item(5);
+  tap_item(3);
   EXPECT_EQ(commands(), (std::vector<UINT>{CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP}));
 }
 
@@ -193,9 +192,14 @@ TEST_F(RingTypes, ALongListScrollsInsideTheDropDown) {
     if (item.bottom > item.top) ++shown;
   ASSERT_GT(shown, 2);
   ASSERT_LT(shown, 19);
-  EXPECT_EQ(send(combo, CB_GETTOPINDEX), 2);  // the selected string is the first shown
+  EXPECT_EQ(send(combo, CB_GETTOPINDEX), 0);  // the selected string is on the first page
   send(combo, CB_SETTOPINDEX, 18);
   EXPECT_EQ(send(combo, CB_GETTOPINDEX), 19 - shown);
   tap_item(18);
   EXPECT_EQ(describe(combo).selected, 18);
+  // Opened again, the list shows the selected string on its last row.
+  tap_box();
+  state = describe(combo);
+  EXPECT_EQ(send(combo, CB_GETTOPINDEX), 18 - shown + 1);
+  EXPECT_GT(state.items[18].bottom, state.items[18].top);
 }
