@@ -42,6 +42,7 @@ const CommandTable& script_commands() {
     add_ui_commands(t);
     add_pim_commands(t);
     add_network_commands(t);
+    add_menu_commands(t);
     return t;
   }();
   return table;

@@ -52,6 +52,7 @@ void add_device_state_commands(CommandTable& table);
 void add_ui_commands(CommandTable& table);
 void add_pim_commands(CommandTable& table);
 void add_network_commands(CommandTable& table);
+void add_menu_commands(CommandTable& table);
 
 // Runs one command line against a device that is already running (the web console's levers):
 // an empty string when it held, else what was wrong or what was found.

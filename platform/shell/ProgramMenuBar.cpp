@@ -204,11 +204,11 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  HMENU menu = nullptr;
-  if (!(info->dwFlags & SHCMBF_EMPTYBAR)) {
-    menu = LoadMenuW(info->hInstRes, MAKEINTRESOURCE(info->nToolBarId));
-    if (!menu) return FALSE;
-  }
+  // An empty bar still has a menu, empty, which the program may fill (SHCMBM_GETMENU).
+  HMENU menu = (info->dwFlags & SHCMBF_EMPTYBAR)
+                   ? CreateMenu()
+                   : LoadMenuW(info->hInstRes, MAKEINTRESOURCE(info->nToolBarId));
+  if (!menu) return FALSE;
   if (!register_worker_class()) {
     if (menu) DestroyMenu(menu);
     return FALSE;
@@ -227,7 +227,7 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info) {
   ppc::kernel::current_device().trace().record(
       "shell.menu_bar",
       {{"pid", std::to_string(GetCurrentProcessId())},
-       {"buttons", std::to_string(menu ? GetMenuItemCount(menu) : 0)}});
+       {"buttons", std::to_string(GetMenuItemCount(menu))}});
   repaint_strip();
   return TRUE;
 }

@@ -22,7 +22,7 @@ namespace ppc::shell {
 inline constexpr char16_t kMenuWorkerClass[] = u"menu_worker";
 
 enum MenuWorkerSlot : int {
-  kMenuWorkerMenuSlot = 0,   // the bar's menu (null for an empty bar); the bar destroys it
+  kMenuWorkerMenuSlot = 0,   // the bar's menu (empty for an empty bar); the bar destroys it
   kMenuWorkerFlagsSlot = 4,  // SHCMBF_ flags
 };
 inline constexpr int kMenuWorkerExtraBytes = 8;

@@ -14,7 +14,8 @@
 //
 // SHCreateMenuBar gives a window a menu bar: the bottom strip shows its buttons at its left end
 // while the window is in front, with the input panel button after them (not with
-// SHCMBF_HIDESIPBUTTON). SHCMBF_EMPTYBAR makes a bar without buttons; otherwise nToolBarId
+// SHCMBF_HIDESIPBUTTON). SHCMBF_EMPTYBAR makes a bar without buttons (its menu, which
+// SHCMBM_GETMENU hands out, is empty and may be filled with AppendMenuW); otherwise nToolBarId
 // names a MENU resource of hInstRes whose top-level items become the buttons (SHCMBF_HMENU says
 // so explicitly; the handset has no other menu bar resource). A button that is a pop-up opens
 // its menu above the bar after WM_INITMENUPOPUP to the window (lParam MAKELPARAM(the button's
