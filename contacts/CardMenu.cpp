@@ -1,12 +1,23 @@
-// The card menu and the Inbox hook's menu item.
-// NOTE: both need the platform's popup menus; until they are built the card is beamed at once
-// and the Inbox menu is left as it is.
-#include "contacts/AddSender.h"
+// The card menu: infrared or, where the Bluetooth card program is installed, Bluetooth.
+#include "KivoplusIds.h"
+#include "Resident.h"
 #include "contacts/BusinessCard.h"
-#include "resident/Subclass.h"
+#include "ppc/files.h"
+#include "ppc/menus.h"
 
-void ShowCardMenu(int, int) { SendBusinessCardByIrDA(); }
-
-LRESULT InboxMessageWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallOriginalProc(window, message, wParam, lParam);
+void ShowCardMenu(int x, int y) {
+  // Without Bluetooth there is nothing to choose.
+  if (GetFileAttributesW(u"\\Windows\\BTBusinessCard.exe") == INVALID_FILE_ATTRIBUTES) {
+    SendBusinessCardByIrDA();
+    return;
+  }
+  if (x == 0 && y == 0) {
+    x = GetSystemMetrics(SM_CXSCREEN);
+    y = GetSystemMetrics(SM_CYSCREEN) - 26;
+  }
+  HMENU menu = LoadMenuW(instanceHandle, MAKEINTRESOURCEW(kMenuTaskAndCard));
+  if (!menu) return;
+  if (HMENU card = GetSubMenu(menu, 1))
+    TrackPopupMenuEx(card, TPM_BOTTOMALIGN | TPM_CENTERALIGN, x, y - 10, mainWindow, nullptr);
+  DestroyMenu(menu);
 }

@@ -1,5 +1,6 @@
 // The hidden main window: the hub that every private message, timer and icon callback of the
 // program reaches. The procedure unpacks each message once and calls its handler.
+#include "KivoplusIds.h"
 #include "Resident.h"
 #include "contacts/BusinessCard.h"
 #include "divert/DivertEngine.h"
@@ -42,7 +43,7 @@ void OnPaint(HWND window) {
 
 void OnCommand(WORD id) {
   switch (id) {
-    case kCommandCardInfrared: SendBusinessCardByIrDA(); break;
+    case kCommandCardIrDA: SendBusinessCardByIrDA(); break;
     case kCommandCardBluetooth: StartProgram(u"\\Windows\\BTBusinessCard.exe", nullptr); break;
     default: break;
   }

@@ -55,12 +55,6 @@ enum : UINT {
   kIconLastStatus = 0x310B,
 };
 
-// Commands of the card menu that reach the main window.
-enum : WORD {
-  kCommandCardInfrared = 40008,
-  kCommandCardBluetooth = 40009,
-};
-
 // The phone program's messages and the control the alarm automation taps.
 enum : UINT { kPhoneForwardingChanged = 32774 };
 enum : int { kControlAlarmPage = 40640 };

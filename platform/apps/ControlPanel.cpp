@@ -10,6 +10,7 @@
 #include "apps/ClockPage.h"
 #include "apps/ControlPanelPages.h"
 #include "apps/FiguresPage.h"
+#include "apps/OwnerPage.h"
 #include "apps/PhoneSettings.h"
 #include "apps/ProgramMains.h"
 #include "controls/DialogWindow.h"
@@ -45,6 +46,9 @@ INT_PTR page_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
         create_clock_tabs(dialog, setup.tab);
       } else if (setup.page == kPowerPage || setup.page == kMemoryPage) {
         create_figures(dialog, setup.page);
+      } else if (setup.page == kOwnerPage) {
+        create_owner_page(dialog);
+        SetWindowLongW(dialog, DWL_USER, kOwnerPage);
       } else {
         create_page_text(dialog, setup);
       }
@@ -53,7 +57,11 @@ INT_PTR page_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
     }
     case WM_COMMAND:
       // The title-bar OK button sends IDOK in the low word; WM_CLOSE arrives as IDCANCEL.
-      if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) controls::destroy_dialog(dialog);
+      if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
+        if (LOWORD(wparam) == IDOK && GetWindowLongW(dialog, DWL_USER) == kOwnerPage)
+          save_owner_page(dialog);
+        controls::destroy_dialog(dialog);
+      }
       return TRUE;
     case WM_DESTROY: PostQuitMessage(0); return TRUE;
     default: return FALSE;

@@ -20,7 +20,7 @@ void install_platform_programs(kernel::Device& device) {
   programs.add_builtin(kMediaPlayerProgram, run_media_player);
   programs.add_builtin(kBeamProgram, run_beam);
   programs.add_builtin(kContactsProgram, run_contacts);
-  //PENDING programs.add_builtin(kMessagingProgram, run_inbox);
+  programs.add_builtin(kMessagingProgram, run_inbox);
   // The phone program is resident from boot on, as on the handset.
   shell::add_boot_program(device, kPhoneProgram, u"");
 }

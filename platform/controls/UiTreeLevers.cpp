@@ -24,8 +24,10 @@ UiWindow read_window(user::WindowManager& wm, const user::Window& w, HWND focus,
   out.handle = w.handle;
   out.class_name = w.window_class ? w.window_class->name : u"";
   out.text = w.text;
-  out.id = w.is_child() ? static_cast<int>(static_cast<short>(w.id & 0xFFFF)) : 0;
-  // Control ids are 16-bit words; IDC_STATIC (0xFFFF) reads as -1, the way templates write it.
+  // Control ids are 16-bit words (the messaging program's 33085 among them); IDC_STATIC (0xFFFF)
+  // reads as -1, the way templates write it.
+  const auto word = static_cast<int>(w.id & 0xFFFF);
+  out.id = !w.is_child() ? 0 : word == 0xFFFF ? -1 : word;
   out.rect = wm.tree().window_on_screen(w).to_api();
   out.client = wm.tree().client_on_screen(w).to_api();
   out.visible = wm.tree().visible(w);

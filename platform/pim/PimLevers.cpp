@@ -32,8 +32,21 @@ std::u16string contacts_database_name(kernel::Device& device) {
   return name;
 }
 
+// Takes the kernel lock itself: call it without holding it.
 HWND inbox_window(kernel::Device& device) {
   return device.windows().find_window(apps::kInboxClass, {});
+}
+
+// Posts to the Inbox's main window, when there is one.
+bool post_to_inbox(kernel::Device& device, UINT message, WPARAM wparam) {
+  HWND inbox = inbox_window(device);
+  if (!inbox) return false;
+  Lock lock(device.kernel_lock());
+  auto& windows = device.windows();
+  user::Window* w = windows.tree().find(inbox);
+  if (!w) return false;
+  windows.messaging().post(*w, message, wparam, 0);
+  return true;
 }
 
 }  // namespace
@@ -92,20 +105,20 @@ bool set_owner(kernel::Device& device, std::string_view field, std::u16string_vi
 
 bool receive_sms(kernel::Device& device, std::u16string_view sender, std::u16string_view text,
                  std::string& error) {
-  Lock lock(device.kernel_lock());
-  TextMessage message;
-  message.sender = std::u16string(sender);
-  message.body = std::u16string(text);
-  message.received = device.clock().utc_filetime();
-  if (!device.pim().add_message(message)) {
-    error = "the message store refused the message";
-    return false;
+  {
+    Lock lock(device.kernel_lock());
+    TextMessage message;
+    message.sender = std::u16string(sender);
+    message.body = std::u16string(text);
+    message.received = device.clock().utc_filetime();
+    if (!device.pim().add_message(message)) {
+      error = "the message store refused the message";
+      return false;
+    }
+    device.trace().record("sms.receive", {{"from", kernel::to_utf8(sender)},
+                                          {"text", kernel::to_utf8(text)}});
   }
-  device.trace().record("sms.receive", {{"from", kernel::to_utf8(sender)},
-                                        {"text", kernel::to_utf8(text)}});
-  auto& windows = device.windows();
-  if (HWND inbox = inbox_window(device))
-    if (user::Window* w = windows.tree().find(inbox)) windows.messaging().post(*w, apps::kInboxReload, 0, 0);
+  post_to_inbox(device, apps::kInboxReload, 0);
   return true;
 }
 
@@ -120,32 +133,18 @@ bool open_inbox_message(kernel::Device& device, int index, std::string& error) {
             std::to_string(count) + ")";
     return false;
   }
-  bool running = false;
-  {
-    Lock lock(device.kernel_lock());
-    running = inbox_window(device) != nullptr;
-  }
-  if (!running) {
+  if (!inbox_window(device)) {
     if (!device.start_program(apps::kMessagingProgram, u"", &error)) return false;
-    auto window_up = [&] {
-      Lock lock(device.kernel_lock());
-      return inbox_window(device) != nullptr;
-    };
+    auto window_up = [&] { return inbox_window(device) != nullptr; };
     auto started = device.run_until(window_up, 10'000);
     if (!started.ok() || !window_up()) {
       error = "the Inbox did not start";
       return false;
     }
   }
-  {
-    Lock lock(device.kernel_lock());
-    auto& windows = device.windows();
-    user::Window* w = windows.tree().find(inbox_window(device));
-    if (!w) {
-      error = "the Inbox has no window";
-      return false;
-    }
-    windows.messaging().post(*w, apps::kInboxOpen, static_cast<WPARAM>(index), 0);
+  if (!post_to_inbox(device, apps::kInboxOpen, static_cast<WPARAM>(index))) {
+    error = "the Inbox has no window";
+    return false;
   }
   auto settled = device.run_until_idle();
   if (!settled.ok()) {

@@ -45,4 +45,20 @@ enum : unsigned short {
   kStringPhoneProfile0 = 40004,
   kStringDivertProfile0 = 40012,
   kStringNetworkError = 40035,
+
+  // Menus: the quick menu's task pop-up and the card pop-up.
+  kMenuTaskAndCard = 125,
+
+  // The add-sender dialog and its name boxes.
+  kDialogAddSender = 129,
+  kControlFirstName = 1034,
+  kControlLastName = 1035,
+
+  // Commands of the task and card pop-ups.
+  kCommandTaskClose = 40004,
+  kCommandTaskCloseAll = 40005,
+  kCommandTaskActivate = 40006,
+  kCommandTaskRefresh = 40007,
+  kCommandCardIrDA = 40008,
+  kCommandCardBluetooth = 40009,
 };
