@@ -6,6 +6,7 @@ enum : unsigned short {
   kDialogMissingClass = 201,
   kDialogTolerant = 202,
   kDialogPlain = 203,
+  kDialogLists = 204,
   kIconForm = 210,
   kMenuContext = 220,
 
@@ -20,6 +21,12 @@ enum : unsigned short {
   kControlNote = 1009,
   kControlCaption = 1010,
   kControlUnknown = 1011,
+  kControlProfiles = 1021,
+  kControlVolume = 1022,
+  kControlRingType = 1023,
+  kControlFiles = 1024,
+  kControlApps = 1025,
+  kControlPages = 1026,
 
   kCommandCut = 40014,
   kCommandCopy = 40013,
