@@ -66,6 +66,9 @@ void OnSetText(HWND window, WPARAM kind, const WCHAR* text) {
   const int height = size.bottom - size.top;
   SetWindowPos(window, nullptr, (screenWidth - width) / 2, screenHeight - height - kTaskbarGap,
                width, height, SWP_NOZORDER | SWP_NOREDRAW);
+  // Moved without repainting: the box is painted when the window is next updated, which the
+  // caller does right after showing it.
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 void OnPaint(HWND window) {

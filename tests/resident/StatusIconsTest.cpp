@@ -87,6 +87,18 @@ TEST(StatusIcons, TheTipClosesAfterFourSecondsAndASecondTapLeavesOneTip) {
   EXPECT_EQ(info->rect.bottom, 320 - 27);
   EXPECT_EQ(info->rect.left + info->rect.right, 240);
   EXPECT_GT(info->rect.right - info->rect.left, 40);
+  // The box is painted: the tooltip background inside a darker frame, the text in between.
+  std::string error;
+  auto screen = ppc::shell::capture_screen(*device, error);
+  ASSERT_TRUE(screen) << error;
+  const RECT r = info->rect;
+  EXPECT_EQ(screen->pixel(r.left, r.top), 0x3F3F21u);
+  EXPECT_EQ(screen->pixel(r.right - 1, r.bottom - 1), 0x3F3F21u);
+  EXPECT_EQ(screen->pixel(r.left + 1, (r.top + r.bottom) / 2), 0xFFFFE1u);
+  int text = 0;
+  for (LONG x = r.left + 1; x < r.right - 1; ++x)
+    if (screen->pixel(x, (r.top + r.bottom) / 2) != 0xFFFFE1u) ++text;
+  EXPECT_GT(text, 10) << "no text in the tip";
   tap_icon(*device, kBatteryIcon);
   EXPECT_EQ(tips(*device), 1u);
   EXPECT_NE(device->windows().find_window(u"MOBRAAOTips"), first);
