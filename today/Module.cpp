@@ -2,11 +2,18 @@
 // that starts and ends each load.
 #include "ppc/module.h"
 #include "ppc/resources.h"
+#include "shortcuts/ShortcutList.h"
 #include "today/Today.h"
 
 HINSTANCE instanceHandle = nullptr;
 
 namespace {
+
+// A library that goes with its process gets no detach call; the list's blocks are freed when
+// its code is unloaded all the same.
+struct ListRelease {
+  ~ListRelease() { FreeShortcutList(); }
+} listRelease;
 
 BOOL LibraryEntry(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {
