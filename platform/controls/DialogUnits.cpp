@@ -52,7 +52,10 @@ HFONT create_dialog_font(const std::u16string& face, int points) {
   const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
   if (screen) ReleaseDC(nullptr, screen);
   LOGFONTW font{};
-  font.lfHeight = -scale(points, dpi, 72);
+  // Whole pixels, the fraction dropped: 8 points make 10 pixels. With the handset's stand-in
+  // for Tahoma this gives the base units the handset's own Tahoma has (6 x 13 at 8 points), so
+  // a template laid out for the 240-pixel screen fits it.
+  font.lfHeight = -(points * dpi / 72);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   face.copy(font.lfFaceName, std::min<std::size_t>(face.size(), LF_FACESIZE - 1));

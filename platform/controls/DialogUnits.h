@@ -20,7 +20,8 @@ struct DialogBaseUnits {
   RECT to_pixels(const res::DialogUnitRect& r) const;
 };
 
-// The template's font: the face at the point size, for the screen's 96 dots per inch.
+// The template's font: the face at the point size, for the screen's 96 dots per inch, in whole
+// pixels (the fraction dropped).
 HFONT create_dialog_font(const std::u16string& face, int points);
 DialogBaseUnits base_units_of(HFONT font);
 // The units of the default font (a dialog whose template names no font).

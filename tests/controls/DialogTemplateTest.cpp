@@ -20,7 +20,7 @@ struct Units {
 
 Units measure_tahoma_8() {
   LOGFONTW font{};
-  font.lfHeight = -11;  // 8 points at 96 dpi, rounded
+  font.lfHeight = -10;  // 8 points at 96 dpi, the fraction dropped
   std::u16string(u"Tahoma").copy(font.lfFaceName, 6);
   HFONT handle = CreateFontIndirectW(&font);
   HDC dc = GetDC(nullptr);
@@ -50,6 +50,9 @@ TEST_F(DialogTest, ATemplateDialogIsLaidOutInTheDialogUnitsOfItsFont) {
   });
   EXPECT_EQ(wait_for_exit(measurer), 0u);
   ASSERT_GT(units.width, 0);
+  // The handset's Tahoma 8 has these units; a 158-unit template fits the 240-pixel screen.
+  EXPECT_EQ(units.width, 6);
+  EXPECT_EQ(units.height, 13);
 
   std::atomic<HWND> owner{nullptr};
   const DWORD pid = start_modal(kDialogForm, 0x5150, &owner);
@@ -112,7 +115,7 @@ TEST_F(DialogTest, EveryControlGetsTheTemplateFontAndMapDialogRectUsesIt) {
   const DWORD pid = start_modal(kDialogForm);
   ASSERT_NE(wait_for_dialog(), nullptr);
   EXPECT_TRUE(same_font);
-  EXPECT_EQ(font_height, -11);
+  EXPECT_EQ(font_height, -10);
   EXPECT_TRUE(mapped);
   key(VK_ESCAPE);
   EXPECT_EQ(wait_for_exit(pid), static_cast<DWORD>(IDCANCEL));

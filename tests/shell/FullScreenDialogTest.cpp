@@ -3,6 +3,9 @@
 // menus open above the bar), the input panel that the dialog makes room for, and tap-and-hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "controls/DialogTestSupport.h"
 #include "controls/MenuLevers.h"
 #include "kernel/Device.h"
@@ -12,6 +15,7 @@
 #include "shell/Boot.h"
 #include "shell/InputLevers.h"
 #include "shell/InputPanel.h"
+#include "shell/ScreenLevers.h"
 
 namespace {
 
@@ -216,4 +220,59 @@ TEST_F(FullScreenDialog, HoldingTheStylusStillIsAContextMenuGestureAndATapIsNot)
 
   device->windows().post_close(window);
   EXPECT_EQ(wait_for_exit(pid), 0u);
+}
+
+TEST_F(FullScreenDialog, TheDialogIsDrawnWithItsControlsMarksAndMenu) {
+  bar_flags = SHCMBF_HMENU;
+  const DWORD pid = start_modal(kDialogForm);
+  ASSERT_NE(wait_for_dialog(), nullptr);
+  type(u"Ann");
+  tap_control(kControlVibrate);
+  tap_control(kControlSoft);
+  std::string error;
+  auto screen = ppc::shell::capture_screen(*device, error);
+  ASSERT_TRUE(screen) << error;
+  if (const char* dir = std::getenv("PPC_SCREENSHOT_DIR"))
+    ppc::shell::write_screenshot(*device, std::string(dir) + "/full_screen_dialog.png", error);
+
+  // The tick of the checked box and the dot of the checked radio button are dark pixels in the
+  // middle of their marks; the unchecked button's circle is white inside.
+  auto dark_in_mark = [&](int id) {
+    const RECT r = rect(id);
+    const int top = (r.top + r.bottom) / 2 - 6;
+    int dark = 0;
+    for (int y = top + 3; y < top + 10; ++y)
+      for (int x = r.left + 3; x < r.left + 10; ++x)
+        if ((screen->pixel(x, y) & 0xFFFFFF) < 0x404040) ++dark;
+    return dark;
+  };
+  EXPECT_GT(dark_in_mark(kControlVibrate), 5);
+  EXPECT_GT(dark_in_mark(kControlSoft), 5);
+  EXPECT_EQ(dark_in_mark(kControlLoud), 0);
+  EXPECT_EQ(dark_in_mark(kControlOff), 0);
+  // The group box's frame runs round its radio buttons without hiding them.
+  const RECT group = rect(kControlGroup);
+  EXPECT_LT(screen->pixel(group.left, group.bottom - 1) & 0xFFFFFF, 0x404040u);
+
+  ASSERT_TRUE(ppc::shell::tap_menu_bar_button(*device, u"Edit", &error)) << error;
+  device->run_until_idle();
+  if (const char* dir = std::getenv("PPC_SCREENSHOT_DIR"))
+    ppc::shell::write_screenshot(*device, std::string(dir) + "/full_screen_dialog_menu.png", error);
+  const auto menus = ppc::controls::open_popup_menus(*device);
+  ASSERT_EQ(menus.size(), 1u);
+  screen = ppc::shell::capture_screen(*device, error);
+  ASSERT_TRUE(screen);
+  // The greyed item's text is grey, the others' black: look for the darkest pixel of each row.
+  auto darkest = [&](const RECT& r) {
+    std::uint32_t least = 0xFFFFFF;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) least = std::min(least, screen->pixel(x, y) & 0xFFFFFF);
+    return least;
+  };
+  EXPECT_EQ(darkest(menus[0].items[0].rect), 0u) << "Cut";
+  EXPECT_GT(darkest(menus[0].items[4].rect), 0x404040u) << "Grey";
+  device->windows().key_down(VK_ESCAPE);
+  device->run_until_idle();
+  ASSERT_TRUE(ppc::shell::press_ok_button(*device));
+  EXPECT_EQ(wait_for_exit(pid), static_cast<DWORD>(IDOK));
 }

@@ -2,7 +2,8 @@
 // controls by id, and keyboard navigation between controls.
 //
 // Making a dialog: the template's font (DS_SETFONT; "Tahoma" at its point size, height
-// -(points x 96) / 72 pixels) gives the dialog base units: the average width of the letters
+// -(points x 96 / 72) whole pixels, so 8 points are -10) gives the dialog base units (6 x 13 for
+// Tahoma 8, as on the handset): the average width of the letters
 // A-Z and a-z and the font's height. Template coordinates are dialog units: x and widths in
 // quarters of the base width, y and heights in eighths of the base height. The dialog gets
 // WM_SETFONT with that font first, then each control is created in template order (its class by
