@@ -61,4 +61,33 @@ enum : unsigned short {
   kCommandTaskRefresh = 40007,
   kCommandCardIrDA = 40008,
   kCommandCardBluetooth = 40009,
+
+  // The divert dialogs: the list of the eight divert profiles and the editor of one, and the
+  // number boxes' tap-and-hold menu.
+  kDialogDivertEdit = 128,
+  kDialogDivertList = 140,
+  kMenuNumberBox = 154,
+
+  // Controls of the divert list.
+  kControlDivertTitle = 1050,
+  kControlDivertList = 1051,
+  kControlDivertEditButton = 1052,
+  kControlDivertHelp = 1059,
+  kControlCancelAllDiverts = 1070,
+
+  // Controls of the divert editor.
+  kControlForwardAllNumber = 1021,
+  kControlUnreachableNumber = 1022,
+  kControlNoAnswerNumber = 1023,
+  kControlBusyNumber = 1024,
+  kControlDivertEditTitle = 1054,
+  kControlForwardAll = 1065,
+  kControlUnreachable = 1066,
+  kControlNoAnswer = 1067,
+  kControlBusy = 1068,
+
+  // Commands of the number boxes' menu.
+  kCommandCopy = 40013,
+  kCommandCut = 40014,
+  kCommandPaste = 40015,
 };
