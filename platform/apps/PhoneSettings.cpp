@@ -176,6 +176,12 @@ std::vector<BYTE> forward_list(HWND page) {
 
 // Sends the page's forwarding and waits, dispatching messages, for the network's answer.
 bool send_forwarding(HWND page, Session& session) {
+  // The line may not have opened when the page came up: try once more.
+  if (!session.line) {
+    close_session(session);
+    open_session(session);
+    session.sending = true;
+  }
   if (!session.line) return false;
   const auto list = forward_list(page);
   const LONG request =
