@@ -66,6 +66,17 @@ void add_core_commands(CommandTable& table) {
              }});
 }
 
+std::string run_command(ScriptContext& context, std::vector<std::string> tokens) {
+  ScriptLine line;
+  line.number = 1;
+  for (const auto& token : tokens) line.text += (line.text.empty() ? "" : " ") + token;
+  line.tokens = std::move(tokens);
+  std::size_t used = 0;
+  const CommandSpec* command = script_commands().find(line, used);
+  if (!command) return "unknown command \"" + (line.tokens.empty() ? "" : line.tokens[0]) + "\"";
+  return command->handler(context, line);
+}
+
 std::string run_command_line(ScriptContext& context, const std::string& text) {
   if (text.find('\n') != std::string::npos) return "one command at a time, please";
   std::vector<ScriptLine> lines;

@@ -54,6 +54,10 @@ void add_pim_commands(CommandTable& table);
 void add_network_commands(CommandTable& table);
 void add_menu_commands(CommandTable& table);
 
+// Runs one command given as its tokens, as a script line holding them would run; an empty string
+// when it held, else what was wrong or what was found.
+std::string run_command(ScriptContext& context, std::vector<std::string> tokens);
+
 // Runs one command line against a device that is already running (the web console's levers):
 // an empty string when it held, else what was wrong or what was found.
 std::string run_command_line(ScriptContext& context, const std::string& text);
