@@ -137,7 +137,10 @@ Result<ImportSummary> Registry::import_reg(std::string_view text) {
   Hive staged = hive_.clone();
   std::vector<Change> all;
   ImportSummary summary;
-  std::optional<KeyId> current;
+  // The key the value lines apply to; none after a deletion line. (A plain pair rather than an
+  // optional: GCC's -Wmaybe-uninitialized misreads the optional's payload at -O1.)
+  KeyId current{};
+  bool have_current = false;
   for (const RegEntry& entry : *entries) {
     const Planner planner(staged);
     std::vector<Change> changes;
@@ -145,7 +148,7 @@ Result<ImportSummary> Registry::import_reg(std::string_view text) {
     std::size_t line = 0;
     if (const auto* key = std::get_if<RegKeyEntry>(&entry)) {
       line = key->line;
-      current.reset();
+      have_current = false;
       if (key->remove) {
         // Deleting a key that is not there leaves nothing to do.
         if (planner.resolve(key->root, key->path).code() != ERROR_FILE_NOT_FOUND) {
@@ -154,6 +157,7 @@ Result<ImportSummary> Registry::import_reg(std::string_view text) {
         }
       } else if (auto created = planner.create_key(key->root, key->path, changes); created.ok()) {
         current = created->id;
+        have_current = true;
         summary.keys_created += changes.size();
       } else {
         status = created.status();
@@ -161,17 +165,17 @@ Result<ImportSummary> Registry::import_reg(std::string_view text) {
     } else {
       const auto& value = std::get<RegValueEntry>(entry);
       line = value.line;
-      if (!current) {
+      if (!have_current) {
         status = {ERROR_BAD_FORMAT, "a value line must follow a [key] line"};
       } else if (value.remove) {
-        status = planner.delete_value(*current, value.name, changes);
+        status = planner.delete_value(current, value.name, changes);
         if (status.ok()) {
           ++summary.values_deleted;
         } else if (status.code() == ERROR_FILE_NOT_FOUND) {
           status = {};
         }
       } else {
-        status = planner.set_value(*current, value.name, value.type, value.data, changes);
+        status = planner.set_value(current, value.name, value.type, value.data, changes);
         if (status.ok()) ++summary.values_set;
       }
     }

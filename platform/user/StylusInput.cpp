@@ -55,7 +55,8 @@ void StylusInput::down(gdi::Point screen) {
 
 void StylusInput::move(gdi::Point screen) {
   position_ = screen;
-  if (Window* w = target(screen)) deliver(*w, WM_MOUSEMOVE, pressed_ ? MK_LBUTTON : 0, screen);
+  const WPARAM buttons = pressed_ ? WPARAM{MK_LBUTTON} : WPARAM{0};
+  if (Window* w = target(screen)) deliver(*w, WM_MOUSEMOVE, buttons, screen);
 }
 
 void StylusInput::up(gdi::Point screen) {

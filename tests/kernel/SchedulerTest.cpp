@@ -203,7 +203,7 @@ TEST(Scheduler, ShutdownEndsThreadsInEndlessRetryLoops) {
 
 TEST(Scheduler, SameSeedGivesTheSameInterleaving) {
   auto run = [](std::uint64_t seed) {
-    auto device = make_device({.seed = seed, .parallel_from_environment = false});
+    auto device = make_device({.image = {}, .seed = seed, .parallel_from_environment = false});
     run_in_process(*device, [] {
       HANDLE threads[3];
       for (int i = 0; i < 3; ++i)
