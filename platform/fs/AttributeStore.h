@@ -26,6 +26,7 @@ class AttributeStore {
   void forget(FileKey key);
 
  private:
+  // A file system lock (kernel/LockOrder.h).
   mutable std::mutex mutex_;
   std::map<FileKey, DWORD> attributes_;
 };

@@ -40,6 +40,7 @@ class FileObject : public ppc::kernel::Object {
 
  private:
   OpenedFile file_;
+  // A file system lock (kernel/LockOrder.h).
   mutable std::mutex mutex_;
 };
 

@@ -24,6 +24,7 @@ class FindObject : public ppc::kernel::Object {
   std::optional<EntryInfo> next();
 
  private:
+  // A file system lock (kernel/LockOrder.h).
   std::mutex mutex_;
   std::vector<EntryInfo> entries_;
   std::size_t next_ = 0;

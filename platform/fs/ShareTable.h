@@ -59,6 +59,8 @@ class ShareTable : public std::enable_shared_from_this<ShareTable> {
   };
   void release(FileKey key, std::uint64_t id);
 
+  // A file system lock: inside the registry's, around the hardware's and the trace's
+  // (kernel/LockOrder.h).
   mutable std::mutex mutex_;
   std::map<FileKey, std::vector<Open>> opens_;
   std::uint64_t next_id_ = 1;

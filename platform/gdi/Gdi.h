@@ -23,6 +23,7 @@
 #include "gdi/Icon.h"
 #include "gdi/ObjectTable.h"
 #include "gdi/SysColors.h"
+#include "kernel/LockOrder.h"
 
 namespace ppc::gdi {
 
@@ -45,7 +46,7 @@ class Gdi {
    private:
     friend class Gdi;
     explicit Access(Gdi& gdi) : lock_(gdi.mutex_), gdi_(&gdi) {}
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<kernel::OrderedMutex> lock_;
     Gdi* gdi_;
   };
   Access access() { return Access(*this); }
@@ -69,7 +70,8 @@ class Gdi {
   std::size_t object_count();
 
  private:
-  std::mutex mutex_;
+  // Taken inside the kernel lock, never around it (kernel/LockOrder.h).
+  kernel::OrderedMutex mutex_{kernel::LockRank::Gdi};
   Framebuffer framebuffer_;
   SysColors sys_colors_;
   FontCache fonts_;

@@ -50,6 +50,7 @@ class Battery {
 
  private:
   kernel::Trace& trace_;
+  // A hardware state lock: only the trace's is taken inside it (kernel/LockOrder.h).
   mutable std::mutex mutex_;
   BatteryState state_;
 };

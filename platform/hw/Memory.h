@@ -31,6 +31,7 @@ class Memory {
 
  private:
   kernel::Trace& trace_;
+  // A hardware state lock: only the trace's is taken inside it (kernel/LockOrder.h).
   mutable std::mutex mutex_;
   MemoryFigures figures_;
 };

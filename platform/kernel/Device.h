@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kernel/Clock.h"
+#include "kernel/LockOrder.h"
 #include "kernel/ProgramTable.h"
 #include "kernel/Scheduler.h"
 #include "kernel/Trace.h"
@@ -119,7 +120,11 @@ class Device {
   void own_services(std::unique_ptr<ServiceOwner> owner) { service_owner_ = std::move(owner); }
   ServiceTable& services() { return services_; }
   const DeviceOptions& options() const { return options_; }
-  std::mutex& kernel_lock() { return scheduler_->lock(); }
+  // The outermost lock (kernel/LockOrder.h): debug builds check that no ordered lock is held.
+  std::mutex& kernel_lock() {
+    check_lock_order(LockRank::Kernel);
+    return scheduler_->lock();
+  }
 
   // --- Driver side ------------------------------------------------------------------------
   RunResult run_for(std::uint64_t ms) { return scheduler_->run_for(ms); }

@@ -103,6 +103,7 @@ class Scheduler {
   Clock& clock_;
   SchedulerMode mode_;
   std::mt19937_64 rng_;
+  // The kernel lock: the outermost of the platform's locks (kernel/LockOrder.h).
   mutable std::mutex mutex_;
   std::condition_variable driver_cv_;
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 // Trace fields are UTF-8; device text goes in through to_utf8.
+#include "kernel/LockOrder.h"
 #include "kernel/Utf.h"
 
 namespace ppc::kernel {
@@ -41,7 +42,8 @@ class Trace {
 
  private:
   TimeSource now_;
-  mutable std::mutex mutex_;
+  // The innermost lock: nothing is taken inside it (kernel/LockOrder.h).
+  mutable OrderedMutex mutex_{LockRank::Trace};
   std::vector<TraceEvent> events_;
   std::ostream* sink_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/LockOrder.h"
 #include "ppc/registry.h"
 #include "ppc/types.h"
 #include "registry/HandleTable.h"
@@ -90,7 +91,8 @@ class Registry {
   Result<KeyId> key_of_locked(HKEY handle) const;
   Result<std::string> export_locked(std::span<const Key* const> tops) const;
 
-  mutable std::mutex mutex_;
+  // Inside the kernel, telephony and drawing locks, around the files' (kernel/LockOrder.h).
+  mutable kernel::OrderedMutex mutex_{kernel::LockRank::Registry};
   Hive hive_;
   std::unique_ptr<SqliteStore> store_;
   HandleTable handles_;

@@ -86,6 +86,7 @@ class Shell {
 
  private:
   kernel::Device& device_;
+  // Inside the kernel and telephony locks, around the drawing lock (kernel/LockOrder.h).
   mutable std::mutex icons_mutex_;
   NotifyIconStore icons_;
   FileIcons file_icons_;

@@ -65,6 +65,7 @@ class RemoteAccess {
                      std::uint32_t address);
 
   kernel::Trace& trace_;
+  // A hardware state lock: only the trace's is taken inside it (kernel/LockOrder.h).
   mutable std::mutex mutex_;
   std::vector<DataConnection> connections_;
   std::map<unsigned, int> socket_users_;

@@ -74,6 +74,7 @@ class Telephony {
   void load();
 
   kernel::Device& device_;
+  // Taken inside the kernel lock, around the registry's and the trace's (kernel/LockOrder.h).
   std::mutex mutex_;
   CellularNetwork network_;
   std::map<HLINEAPP, LineApp> apps_;
