@@ -14,7 +14,7 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
     std::string raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++number;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    while (!raw.empty() && raw.back() == '\r') raw.pop_back();
     ScriptLine line;
     line.number = number;
     line.text = raw;
@@ -59,6 +59,15 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::
     if (end == text.size()) break;
   }
   return true;
+}
+
+std::string quote_short(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return std::string(text);
+  std::size_t cut = most;
+  // Never cut a UTF-8 sequence in two.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size() - cut) +
+         " more bytes)";
 }
 
 std::optional<std::uint64_t> parse_duration(const std::string& text) {

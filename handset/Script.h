@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace handset {
@@ -21,6 +22,13 @@ struct ScriptLine {
 // Splits a script into lines of tokens. Returns false with `error` ("line N: ...") on an
 // unterminated quote.
 bool parse_script(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+
+// A piece of outside text for a message: the text itself when it is short, else its first
+// `most` bytes and how many more there were, so that a huge line is not echoed whole.
+std::string quote_short(std::string_view text, std::size_t most = 80);
+
+// The longest `wait` (and `boot --for`): a week of virtual time. A longer one is a typo.
+inline constexpr std::uint64_t kMaxWaitMs = 7ull * 24 * 3'600'000;
 
 // "500ms", "8s", "2m", "1h" (and a plain number of milliseconds).
 std::optional<std::uint64_t> parse_duration(const std::string& text);

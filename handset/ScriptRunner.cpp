@@ -61,7 +61,12 @@ void add_core_commands(CommandTable& table) {
              [](ScriptContext& context, const ScriptLine& line) -> std::string {
                if (line.tokens.size() != 2) return "usage: wait DURATION";
                auto ms = parse_duration(line.tokens[1]);
-               if (!ms) return "not a duration: \"" + line.tokens[1] + "\" (write 500ms, 8s, 2m, 1h)";
+               if (!ms)
+                 return "not a duration: \"" + quote_short(line.tokens[1]) +
+                        "\" (write 500ms, 8s, 2m, 1h)";
+               if (*ms > kMaxWaitMs)
+                 return "wait " + quote_short(line.tokens[1]) +
+                        " is longer than the longest wait, 168h (a week)";
                return context.run_for(*ms);
              }});
 }
@@ -104,7 +109,8 @@ int run_script(ppc::kernel::Device& device, const std::string& text,
   for (const auto& line : lines) {
     std::size_t used = 0;
     if (!table.find(line, used)) {
-      errors << "line " << line.number << ": unknown command \"" << line.tokens[0] << "\"\n";
+      errors << "line " << line.number << ": unknown command \"" << quote_short(line.tokens[0])
+             << "\"\n";
       return 1;
     }
   }
@@ -114,7 +120,8 @@ int run_script(ppc::kernel::Device& device, const std::string& text,
     const CommandSpec* command = table.find(line, used);
     std::string failure = command->handler(context, line);
     if (!failure.empty()) {
-      errors << "line " << line.number << ": " << line.text << "\n  " << failure << "\n";
+      errors << "line " << line.number << ": " << quote_short(line.text) << "\n  "
+             << quote_short(failure, 2000) << "\n";
       return 1;
     }
   }

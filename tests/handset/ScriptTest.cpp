@@ -24,6 +24,12 @@ TEST(Script, TokensQuotesAndComments) {
   EXPECT_EQ(lines[1].number, 4);
   EXPECT_EQ(lines[1].tokens, (std::vector<std::string>{"tap", "10", "20"}));
 
+  // A file saved twice through CR-LF conversions ends its lines in several CRs.
+  ASSERT_TRUE(parse_script("tap 10 20\r\r\nwait 1s\r\r\r", lines, error));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].tokens, (std::vector<std::string>{"tap", "10", "20"}));
+  EXPECT_EQ(lines[1].tokens, (std::vector<std::string>{"wait", "1s"}));
+
   EXPECT_FALSE(parse_script("wait 1s\nfile put \\a \"open\n", lines, error));
   EXPECT_EQ(error, "line 2: the quoted text is not closed");
 }
@@ -70,6 +76,25 @@ TEST(Script, MistakesNameTheirLine) {
     Outcome outcome = run(c.script);
     EXPECT_EQ(outcome.code, 1) << c.script;
     EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+  }
+}
+
+TEST(Script, AWaitIsAtMostAWeek) {
+  Outcome outcome = run("wait 169h\n");
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_NE(outcome.errors.find("longer than the longest wait, 168h"), std::string::npos)
+      << outcome.errors;
+  EXPECT_EQ(run("wait 168h\n").code, 0);
+}
+
+TEST(Script, MessagesQuoteOnlyAShortPieceOfAHugeLine) {
+  const std::string huge(1 << 20, 'x');
+  for (const std::string& script : {huge + "\n", "wait " + huge + "\n",
+                                    "expect reg HKCU\\A " + huge + " sz y\n"}) {
+    Outcome outcome = run(script);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_LT(outcome.errors.size(), 3000u) << outcome.errors.substr(0, 200);
+    EXPECT_NE(outcome.errors.find("more bytes)"), std::string::npos) << outcome.errors.substr(0, 300);
   }
 }
 
