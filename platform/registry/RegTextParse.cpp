@@ -137,6 +137,9 @@ Status Parser::parse_key_line(std::string_view line, std::size_t number) {
   }
   auto path = kernel::utf8_to_utf16(inner);
   if (!path) return fail(number, "the key name is not valid UTF-8");
+  // No program could name such a key: the platform's names end at their first NUL.
+  if (path->find(u'\0') != std::u16string::npos)
+    return fail(number, "a key name cannot hold a NUL character");
   const auto separator = path->find(u'\\');
   const std::u16string_view root_name = std::u16string_view(*path).substr(0, separator);
   const RootInfo* root = find_root_by_name(root_name);
@@ -207,6 +210,8 @@ Status Parser::parse_value_line(std::string_view line, std::size_t number) {
     return status;
   }
   if (entry.name.size() > kMaxValueNameLength) return fail(number, "the value name is too long");
+  if (entry.name.find(u'\0') != std::u16string::npos)
+    return fail(number, "a value name cannot hold a NUL character");
   rest = trim_left(rest);
   if (rest.empty() || rest.front() != '=') return fail(number, "expected '=' after the value name");
   rest = trim_left(rest.substr(1));

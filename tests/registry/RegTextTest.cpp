@@ -148,9 +148,15 @@ TEST(RegText, HandWrittenFilesImport) {
   EXPECT_EQ(registry->query_value(old, u"").code(), ERROR_KEY_DELETED);
 }
 
+// A literal with every byte of it, NULs included.
+template <std::size_t N>
+std::string_view whole(const char (&text)[N]) {
+  return {text, N - 1};
+}
+
 TEST(RegText, ABadLineIsReportedByNumberAndNothingChanges) {
   struct BadFile {
-    const char* text;
+    std::string_view text;  // may hold a NUL
     const char* line;
   };
   const BadFile files[] = {
@@ -169,6 +175,9 @@ TEST(RegText, ABadLineIsReportedByNumberAndNothingChanges) {
       {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\nstray text\n", "line 3:"},
       {"\xFF\xFEW", "line 1:"},  // a UTF-16 file
       {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"bad \xC3(\"=\"x\"\n", "line 3:"},
+      // A NUL inside a name would make a key or value no program can reach by name.
+      {whole("REGEDIT4\n[HKEY_CURRENT_USER\\A\0B]\n"), "line 2:"},
+      {whole("REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"a\0b\"=\"x\"\n"), "line 3:"},
       // Found only while applying: the earlier lines were fine and must not stay applied.
       {"REGEDIT4\n[HKEY_CURRENT_USER\\A]\n\"a\"=\"1\"\n[HKEY_CURRENT_USER\\A\\\\B]\n", "line 4:"},
   };
