@@ -74,12 +74,24 @@ bool SavePhoneProfile(int index) {
   return saved;
 }
 
+// The profiles are there when every one of the eight has all its values. The first run writes P0
+// last, so a first run cut short (a kill, a power loss) leaves no P0 or an incomplete set, and
+// the defaults are written again at the next start; a finished one is never redone.
 bool PhoneProfilesMissing() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Kivo\\KivoPlus\\P0", 0, KEY_ALL_ACCESS, &key) !=
-      ERROR_SUCCESS)
-    return true;
-  RegCloseKey(key);
+  static const WCHAR* const kValues[] = {u"Name",   u"Sound",   u"SYSVOL",     u"PHNVOL",
+                                         u"RINGTYPE", u"VIBRATE", u"CALLVIBRATE"};
+  for (int n = 0; n < kPhoneProfileCount; ++n) {
+    WCHAR keyName[8];
+    ProfileKeyName(keyName, n);
+    HKEY key = OpenKivoKey(keyName);
+    if (!key) return true;
+    bool complete = true;
+    for (const WCHAR* value : kValues)
+      complete = complete && RegQueryValueExW(key, value, nullptr, nullptr, nullptr, nullptr) ==
+                                 ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (!complete) return true;
+  }
   return false;
 }
 
@@ -92,7 +104,8 @@ void WriteDefaultPhoneProfiles() {
       {4, 4, 4, 0, 1}, {0, 0, 6, 0, 1}, {5, 5, 4, 0, 1}, {0, 0, 6, 1, 1},
       {5, 5, 0, 0, 1}, {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0}, {2, 2, 0, 0, 0},
   };
-  for (int n = 0; n < kPhoneProfileCount; ++n) {
+  // P0 last: its presence, with the others complete, says the first run finished.
+  auto write = [&](int n) {
     LoadedPhoneProfile = PhoneProfile{};
     LoadStringW(instanceHandle, kStringPhoneProfile0 + n, LoadedPhoneProfile.name, 80);
     CopyString(LoadedPhoneProfile.sound, 260, u"Windows Default .wav");
@@ -102,7 +115,9 @@ void WriteDefaultPhoneProfiles() {
     LoadedPhoneProfile.vibrate = kDefaults[n].vibrate;
     LoadedPhoneProfile.callVibrate = kDefaults[n].callVibrate;
     SavePhoneProfile(n);
-  }
+  };
+  for (int n = 1; n < kPhoneProfileCount; ++n) write(n);
   WriteDefaultDivertProfiles();
+  write(0);
 }
 #endif

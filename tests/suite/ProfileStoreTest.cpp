@@ -1,12 +1,15 @@
 // The phone and divert profile stores: first-run defaults byte for byte, load and save rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "Resident.h"
 #include "SuiteTestSupport.h"
 #include "divert/DivertProfileStore.h"
 #include "profiles/PhoneProfileStore.h"
+#include "registry/RegistryLevers.h"
 #include "support/TestDevice.h"
 
 using namespace suite_test;
@@ -100,13 +103,56 @@ TEST(PhoneProfileStore, LoadRules) {
   EXPECT_EQ(std::u16string(p6.profile.name), std::u16string(79, u'n'));
 }
 
-TEST(PhoneProfileStore, PresentP0MeansNoDefaults) {
+// A first run killed while writing the defaults left an incomplete set; the next start must
+// write them again, and a finished set must never be written again.
+TEST(PhoneProfileStore, OnlyACompleteSetMeansTheFirstRunFinished) {
+  struct Case {
+    const char* what;
+    std::function<void(ppc::kernel::Device&)> damage;
+    bool missing;
+  };
+  const ppc::registry::KeyPath kivo{ppc::registry::Root::CurrentUser, u""};
+  auto without = [kivo](int n, const char16_t* value) {
+    return [kivo, n, value](ppc::kernel::Device& device) {
+      ppc::registry::KeyPath key = kivo;
+      key.path = P(n);
+      ASSERT_TRUE(ppc::registry::delete_value(device, key, value).ok());
+    };
+  };
+  const Case cases[] = {
+      {"a finished first run", [](ppc::kernel::Device&) {}, false},
+      {"a profile edited since", [](ppc::kernel::Device& d) { set_string(d, P(3), u"Name", u"Mine"); },
+       false},
+      {"P0 only, with a name", [](ppc::kernel::Device& d) {
+         for (int n = 1; n < 8; ++n) delete_key(d, P(n));
+         delete_key(d, P(0));
+         set_string(d, P(0), u"Name", u"Mine");
+       }, true},
+      {"P1 without CALLVIBRATE", without(1, u"CALLVIBRATE"), true},
+      {"P7 without Sound", without(7, u"Sound"), true},
+      {"P5 gone", [](ppc::kernel::Device& d) { delete_key(d, P(5)); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto device = ppc::test::make_device();
+    run_as_program(*device, [] { WriteDefaultPhoneProfiles(); });
+    c.damage(*device);
+    bool missing = !c.missing;
+    run_as_program(*device, [&] { missing = PhoneProfilesMissing(); });
+    EXPECT_EQ(missing, c.missing);
+  }
+}
+
+TEST(PhoneProfileStore, TheFirstRunWritesP0LastSoThatACutLeavesNoP0) {
   auto device = ppc::test::make_device();
-  set_string(*device, P(0), u"Name", u"Mine");
-  bool missing = true;
-  run_as_program(*device, [&] { missing = PhoneProfilesMissing(); });
-  EXPECT_FALSE(missing);
-  EXPECT_FALSE(key_exists(*device, P(1)));
+  run_as_program(*device, [] { WriteDefaultPhoneProfiles(); });
+  auto contents = ppc::registry::key_contents(
+      *device, {ppc::registry::Root::CurrentUser, u"Software\\Kivo\\KivoPlus"});
+  ASSERT_TRUE(contents.ok());
+  const auto& keys = contents.value().subkeys;
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.back(), u"P0");  // keys enumerate in the order they were made
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), u"C7"), 1);
 }
 
 TEST(DivertProfileStore, LoadAndSaveRules) {
