@@ -8,6 +8,7 @@
 #include "res/ImageResources.h"
 #include "res/ResourceLookup.h"
 #include "shell/FileIcons.h"
+#include "shell/Shell.h"
 
 // The platform's own icon table, compiled from icons/ProgramIcons.rc.
 const PpcResource* ppc_platform_icons_resources();
@@ -60,6 +61,8 @@ const ProgramIcons kProgramIcons[] = {
     {kBeamProgram, {kProgramIconBeam}},
     {kContactsProgram, {kOutlookIconContacts}},
     {kMessagingProgram, {kProgramIconInbox}},
+    {shell::kTaskbarProgram, {kProgramIconShell}},
+    {shell::kTodayProgram, {kProgramIconToday}},
     {kOutlookResources, {kOutlookIconContacts, kOutlookIconTasks, kOutlookIconCalendar}},
 };
 

@@ -156,3 +156,16 @@ TEST(FileIcons, TheShellShowsProgramsFoldersAndDocuments) {
     return DWORD{0};
   });
 }
+
+TEST(FileIcons, EveryPlatformProgramFileHasIcons) {
+  auto device = ppc::test::make_device();
+  ppc::test::run_in_process(*device, [&] {
+    for (const char16_t* path :
+         {u"\\Windows\\shell32.exe", u"\\Windows\\explorer.exe", u"\\Windows\\ctlpnl.exe",
+          u"\\Windows\\fexplore.exe", u"\\Windows\\calc.exe", u"\\Windows\\notes.exe",
+          u"\\Windows\\BTBusinessCard.exe", u"\\Windows\\cprog.exe", u"\\Windows\\wmplayer.exe",
+          u"\\Windows\\Beam.exe", u"\\Windows\\poutlook.exe", u"\\Windows\\tmail.exe"})
+      EXPECT_GE(ExtractIconExW(path, -1, nullptr, nullptr, 0), 1u) << ppc::kernel::to_utf8(path);
+    return DWORD{0};
+  });
+}

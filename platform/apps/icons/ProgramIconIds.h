@@ -14,6 +14,8 @@ enum : unsigned short {
   kProgramIconMediaPlayer = 8,
   kProgramIconBeam = 9,
   kProgramIconInbox = 10,
+  kProgramIconShell = 11,
+  kProgramIconToday = 12,
 
   // The pictures of the Contacts, Tasks and Calendar programs in the outlook resource library
   // (\Windows\outres.dll), found there by these resource ids.
