@@ -41,6 +41,7 @@ const CommandTable& script_commands() {
     add_device_state_commands(t);
     add_ui_commands(t);
     add_pim_commands(t);
+    add_call_commands(t);
     add_network_commands(t);
     add_menu_commands(t);
     return t;

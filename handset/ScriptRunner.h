@@ -51,6 +51,7 @@ void add_app_commands(CommandTable& table);
 void add_device_state_commands(CommandTable& table);
 void add_ui_commands(CommandTable& table);
 void add_pim_commands(CommandTable& table);
+void add_call_commands(CommandTable& table);
 void add_network_commands(CommandTable& table);
 void add_menu_commands(CommandTable& table);
 

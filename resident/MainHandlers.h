@@ -22,5 +22,5 @@ int RunPhoneProfileList(HWND owner);
 int RunDivertProfileList(HWND owner);
 
 // The messenger and phone-settings hooks installed by the watch tick.
-LRESULT MessengerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MessengerWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT PhoneSettingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

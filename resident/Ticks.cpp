@@ -22,7 +22,7 @@ void StartMessengerOnNewConnection(bool dataWasUp) {
   Sleep(500);
   if (HWND messenger = FindWindowW(u"MSIM_WNDCLASSNAME", nullptr)) {
     messengerWindow = messenger;
-    SubclassWindow(messenger, MessengerWindowProc);
+    SubclassWindow(messenger, MessengerWindowHook);
     SetForegroundWindow(returnTo);
   }
 }
@@ -52,7 +52,7 @@ void WatchMessenger() {
   if (!messenger) {
     if (HWND found = FindWindowW(u"MSIM_WNDCLASSNAME", nullptr)) {
       messengerWindow = found;
-      SubclassWindow(found, MessengerWindowProc);
+      SubclassWindow(found, MessengerWindowHook);
     }
   } else if (IsWindow(messenger)) {
     messengerConnected = GetWindow(messenger, GW_CHILD) != nullptr;

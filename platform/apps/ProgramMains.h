@@ -18,5 +18,6 @@ DWORD run_media_player(const std::u16string& command_line);
 DWORD run_beam(const std::u16string& command_line);
 DWORD run_contacts(const std::u16string& command_line);
 DWORD run_inbox(const std::u16string& command_line);
+DWORD run_messenger(const std::u16string& command_line);
 
 }  // namespace ppc::apps

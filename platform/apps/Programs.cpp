@@ -1,6 +1,7 @@
 #include "apps/Programs.h"
 
 #include "apps/PlayerLevers.h"
+#include "apps/Messenger.h"
 #include "apps/ProgramMains.h"
 #include "controls/ControlClasses.h"
 #include "kernel/Device.h"
@@ -21,6 +22,7 @@ void install_platform_programs(kernel::Device& device) {
   programs.add_builtin(kBeamProgram, run_beam);
   programs.add_builtin(kContactsProgram, run_contacts);
   programs.add_builtin(kMessagingProgram, run_inbox);
+  programs.add_builtin(kMessengerProgram, run_messenger);
   // The phone program is resident from boot on, as on the handset.
   shell::add_boot_program(device, kPhoneProgram, u"");
 }

@@ -9,6 +9,7 @@
 
 #include "hw/Battery.h"
 #include "hw/Memory.h"
+#include "hw/Vibrator.h"
 #include "ppc/types.h"
 
 namespace ppc::kernel {
@@ -19,13 +20,15 @@ namespace ppc::hw {
 
 class Hardware {
  public:
-  explicit Hardware(kernel::Trace& trace) : trace_(trace), battery_(trace), memory_(trace) {}
+  explicit Hardware(kernel::Trace& trace)
+      : trace_(trace), battery_(trace), memory_(trace), vibrator_(trace) {}
 
   DWORD master_volume() const { return master_volume_.load(); }
   void set_master_volume(DWORD volume);
 
   Battery& battery() { return battery_; }
   Memory& memory() { return memory_; }
+  Vibrator& vibrator() { return vibrator_; }
 
  private:
   kernel::Trace& trace_;
@@ -33,6 +36,7 @@ class Hardware {
   std::atomic<DWORD> master_volume_{0xCCCCCCCCu};
   Battery battery_;
   Memory memory_;
+  Vibrator vibrator_;
 };
 
 // The calling simulated thread's device's hardware (defined by the kernel).

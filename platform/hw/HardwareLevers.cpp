@@ -56,4 +56,10 @@ void set_master_volume(kernel::Device& device, DWORD volume) {
   device.hardware().set_master_volume(volume);
 }
 
+bool vibrator_on(kernel::Device& device) { return device.hardware().vibrator().on(); }
+
+std::optional<std::uint64_t> last_vibration_ms(kernel::Device& device) {
+  return device.hardware().vibrator().last_pulse_ms();
+}
+
 }  // namespace ppc::hw

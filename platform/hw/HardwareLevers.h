@@ -37,4 +37,9 @@ MemoryFigures memory_figures(kernel::Device& device);
 DWORD master_volume(kernel::Device& device);
 void set_master_volume(kernel::Device& device, DWORD volume);
 
+// The vibrator: whether it runs now, and the length of its last finished pulse (null before
+// the first).
+bool vibrator_on(kernel::Device& device);
+std::optional<std::uint64_t> last_vibration_ms(kernel::Device& device);
+
 }  // namespace ppc::hw
