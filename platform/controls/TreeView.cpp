@@ -77,13 +77,18 @@ void on_stylus_down(HWND tree, TreeViewRecord& r, POINT at, bool double_tap) {
     toggle_check(tree, r, node);
   } else if ((info.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL)) ||
              ((style_of(tree) & TVS_FULLROWSELECT) && (info.flags & TVHT_ONITEMRIGHT))) {
+    const bool was_open = expanded(*node);
     choose(tree, r, node, TVC_BYMOUSE);
     if (double_tap) {
-      // A double tap opens or closes the item unless the parent takes it.
-      if (!notify_parent(tree, NM_DBLCLK, header) && r.nodes.count(id))
+      // A double tap opens or closes the item unless the parent takes it; an item the first
+      // tap just opened stays open.
+      const bool just_opened = r.opened_by_tap == id;
+      r.opened_by_tap = 0;
+      if (!notify_parent(tree, NM_DBLCLK, header) && r.nodes.count(id) && !just_opened)
         expand(tree, r, node, TVE_TOGGLE, true);
       return;
     }
+    r.opened_by_tap = r.nodes.count(id) && !was_open && expanded(*node) ? id : 0;
   }
   notify_parent(tree, double_tap ? NM_DBLCLK : NM_CLICK, header);
 }

@@ -73,6 +73,9 @@ struct TreeViewRecord : user::ControlRecord {
   bool has_focus = false;
   bool redraw = true;
   bool pressed_in_bar = false;
+  // The item the last tap opened through TVS_SINGLEEXPAND, so that the second tap of a double
+  // tap leaves it open instead of closing it again.
+  std::uintptr_t opened_by_tap = 0;
   ListScrollBar scroll;
 };
 

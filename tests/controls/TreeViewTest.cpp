@@ -330,3 +330,44 @@ TEST_F(ListHost, ATreeTallerThanItsWindowScrollsToTheSelection) {
               return item;
             }));
 }
+
+TEST_F(ListHost, SingleExpandOpensTheChosenBranchAndClosesTheOneBefore) {
+  host([](HWND parent) {
+    HWND tree = CreateWindowExW(0, WC_TREEVIEW, u"",
+                                WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT |
+                                    TVS_SINGLEEXPAND | TVS_SHOWSELALWAYS,
+                                8, 24, 200, 200, parent, nullptr, nullptr, nullptr);
+    HTREEITEM a = add(tree, TVI_ROOT, u"Games", 1);
+    HTREEITEM b = add(tree, TVI_ROOT, u"Programs", 2);
+    HTREEITEM c = add(tree, TVI_ROOT, u"Settings", 3);
+    for (HTREEITEM folder : {a, b, c}) add(tree, folder, u"Leaf", 9);
+    g_tree = tree;
+  });
+  HWND tree = g_tree;
+  auto row = [&](int index) { return describe(tree).items.at(static_cast<std::size_t>(index)); };
+  auto tap_row = [&](int index, bool twice) {
+    const auto item = row(index);
+    const int x = (item.left + item.right) / 2, y = (item.top + item.bottom) / 2;
+    if (twice) {
+      double_tap(tree, x, y);
+    } else {
+      tap(tree, x, y);
+    }
+    device->run_for(1000);
+  };
+  tap_row(1, false);  // Programs
+  EXPECT_TRUE(row(1).expanded);
+  EXPECT_EQ(describe(tree).items.size(), 4u);
+  tap_row(3, false);  // Settings, below Programs' leaf
+  auto state = describe(tree);
+  ASSERT_EQ(state.items.size(), 4u);
+  EXPECT_FALSE(state.items[1].expanded);
+  EXPECT_TRUE(state.items[2].expanded);
+  EXPECT_EQ(state.items[2].text, u"Settings");
+  // A double tap on a closed branch leaves it open; another double tap closes it.
+  tap_row(0, true);
+  EXPECT_TRUE(row(0).expanded);
+  EXPECT_EQ(row(0).text, u"Games");
+  tap_row(0, true);
+  EXPECT_FALSE(row(0).expanded);
+}
