@@ -2,6 +2,7 @@
 
 #include "profiles/KivoRegistry.h"
 #include "profiles/PhoneProfileStore.h"
+#include "profiles/ProfileDialogs.h"
 #include "profiles/WindowNames.h"
 #include "resources/shared/SharedIds.h"
 #include "ppc/resources.h"
@@ -192,6 +193,10 @@ void ReadRingTone(WCHAR* sound, int* ringType) {
 
 #ifndef KIVO_TODAY_PLUGIN
 void CheckPhoneProfileMatch() {
+  // While a profile dialog is open it uses LoadedPhoneProfile as scratch (its opening leaves
+  // profile 0 there, a rename another profile): there is no current profile to compare with
+  // until it ends, and comparing anyway would clear an index nothing has changed.
+  if (PhoneProfileDialogOpen()) return;
   int systemLevel = 0, ringerLevel = 0, ringType = 0;
   WCHAR sound[260];
   ReadSoundLevels(&systemLevel, &ringerLevel);

@@ -14,6 +14,7 @@ void ApplyPhoneProfile();
 void ReadSoundLevels(int* systemLevel, int* ringerLevel);
 void ReadRingTone(WCHAR* sound, int* ringType);
 #ifndef KIVO_TODAY_PLUGIN
+// Does nothing while a profile dialog is open (it owns LoadedPhoneProfile then).
 void CheckPhoneProfileMatch();
 #endif
 void LoadRingDirectory();

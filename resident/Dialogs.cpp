@@ -1,8 +1,8 @@
 // The dialogs the main window opens.
-// NOTE: the Options and phone profile list dialogs come with the dialog manager;
-// until then each returns as if cancelled.
+// NOTE: the Options dialog comes with its own pages; until then it returns as if cancelled.
+#include "profiles/ProfileDialogs.h"
 #include "resident/MainHandlers.h"
 
 void InitializeCommonControls() {}
 void ShowOptions(HWND) {}
-int RunPhoneProfileList(HWND) { return 0; }
+int RunPhoneProfileList(HWND owner) { return ProfileListDialog(owner); }
