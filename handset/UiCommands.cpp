@@ -12,6 +12,7 @@
 #include "controls/MenuLevers.h"
 #include "controls/UiTreeLevers.h"
 #include "kernel/Text.h"
+#include "shell/InputLevers.h"
 #include "ppc/messages.h"
 #include "user/WindowLevers.h"
 
@@ -349,12 +350,18 @@ std::string press_key(ScriptContext& context, const ScriptLine& line) {
 
 // --- pop-up menus ----------------------------------------------------------------------------
 
+// An item of the open pop-up menu or, with no menu open, a button of the foreground window's
+// menu bar (as `tap menu` does).
 std::string menu_choose(ScriptContext& context, const ScriptLine& line) {
   if (line.tokens.size() != 3) return "usage: menu choose TEXT";
   if (!device_on(context)) return kDeviceOff;
+  if (auto error = settled(context); !error.empty()) return error;
+  const std::u16string text = to_utf16(line.tokens[2]);
   std::string error;
-  if (!ppc::controls::choose_menu_item(context.device(), to_utf16(line.tokens[2]), &error))
-    return error;
+  const bool chosen = ppc::controls::open_popup_menus(context.device()).empty()
+                          ? ppc::shell::tap_menu_bar_button(context.device(), text, &error)
+                          : ppc::controls::choose_menu_item(context.device(), text, &error);
+  if (!chosen) return error;
   return settled(context);
 }
 

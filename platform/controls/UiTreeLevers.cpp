@@ -2,6 +2,7 @@
 
 #include "kernel/Device.h"
 #include "kernel/Text.h"
+#include "ppc/messages.h"
 #include "user/ThreadMessages.h"
 #include "user/WindowManager.h"
 
@@ -195,6 +196,24 @@ bool select_item(kernel::Device& device, int id, int index, std::string& error) 
     if (!control) return false;
     if (!control->state.dropped.value_or(false))
       return fail(error, "a tap on control " + std::to_string(id) + " did not open its list");
+  }
+  // An item scrolled out of the open list is brought into view the way the keys do it: each
+  // Up or Down moves the list's highlight one row and scrolls when it passes an edge.
+  const auto items = static_cast<int>(control->state.items.size());
+  for (int step = 0; step <= items && index >= 0 && index < items; ++step) {
+    const ListItemState& item = control->state.items[static_cast<std::size_t>(index)];
+    if (item.right > item.left && item.bottom > item.top) break;
+    int first_shown = -1;
+    for (int i = 0; i < items && first_shown < 0; ++i) {
+      const ListItemState& row = control->state.items[static_cast<std::size_t>(i)];
+      if (row.right > row.left && row.bottom > row.top) first_shown = i;
+    }
+    const UINT key = first_shown >= 0 && index < first_shown ? VK_UP : VK_DOWN;
+    device.windows().key_down(key);
+    device.windows().key_up(key);
+    if (!settle(device, error)) return false;
+    control = foreground_control(device, id, error);
+    if (!control) return false;
   }
   auto point = item_point(*control, index, error);
   if (!point) return false;

@@ -67,8 +67,8 @@ bool tap_control(kernel::Device& device, int id, std::string& error);
 // Taps (once or twice, a double tap) the centre of item `index` of the control, where its state
 // says the item is drawn.
 bool tap_item(kernel::Device& device, int id, int index, Taps taps, std::string& error);
-// Chooses item `index` of a drop-down list as a finger does: a tap on the closed list opens it,
-// a tap on the item chooses it.
+// Chooses item `index` of a drop-down list as a person does: a tap on the closed list opens it,
+// the arrow keys scroll the open list until the item shows, a tap on the item chooses it.
 bool select_item(kernel::Device& device, int id, int index, std::string& error);
 
 // Lets the device run until every thread waits; false with `error` when it stopped instead.

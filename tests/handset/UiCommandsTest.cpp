@@ -10,6 +10,8 @@
 #include "ScriptRunner.h"
 #include "controls/UiTreeLevers.h"
 #include "kernel/Text.h"
+#include "modules/ResourceLibraryIds.h"
+#include "ppc/aygshell.h"
 #include "ppc/controls.h"
 #include "ppc/menus.h"
 #include "ppc/messages.h"
@@ -37,6 +39,8 @@ HWND Child(HWND parent, const char16_t* cls, const char16_t* text, DWORD style, 
 LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
+      if (LOWORD(wParam) == kCommandOptions)
+        SetWindowTextW(GetDlgItem(window, kEvent), u"options");
       if (LOWORD(wParam) == kPress && HIWORD(wParam) == BN_CLICKED) {
         SetWindowTextW(GetDlgItem(window, kEvent), u"clicked");
         // A tapped button takes the focus; the probe keeps the keys for itself.
@@ -87,6 +91,13 @@ DWORD RunProbe() {
   Child(window, u"Static", u"", WS_VISIBLE, kEvent, 10, 100);
   Child(window, u"Static", u"", WS_VISIBLE, kTyped, 10, 130);
   Child(window, u"Button", u"Menu", WS_VISIBLE, kMenu, 10, 160);
+  // A menu bar from the test library's MENU: the buttons "Task" and "CardEx".
+  SHMENUBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.hwndParent = window;
+  bar.nToolBarId = kMenuCard;
+  bar.hInstRes = LoadLibraryW(u"resources.dll");
+  SHCreateMenuBar(&bar);
   SetForegroundWindow(window);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0)) {
@@ -224,6 +235,17 @@ TEST_F(UiCommands, MenusAreReadAndChosenByTheirLabels) {
   EXPECT_EQ(run("menu choose Alpha\nexpect control 103 text \"menu 201\"\n"), "");
   errors = run("expect menu Alpha\n");
   EXPECT_NE(errors.find("expected an open menu, found none"), std::string::npos) << errors;
+}
+
+// With no pop-up menu open, `menu choose` taps a button of the menu bar; its menu then opens.
+TEST_F(UiCommands, MenuChooseReachesTheMenuBarToo) {
+  EXPECT_EQ(run("menu choose Task\n"
+                "expect menu Options... Exit\n"
+                "menu choose Options...\n"
+                "expect control 103 text options\n"),
+            "");
+  const std::string errors = run("menu choose Settings\n");
+  EXPECT_NE(errors.find("Settings"), std::string::npos) << errors;
 }
 
 TEST_F(UiCommands, UiDumpWritesTheTreeAsJson) {
