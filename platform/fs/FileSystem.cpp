@@ -3,9 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
+#include <string>
+#include <filesystem>
 #include <utility>
 #include <system_error>
 
@@ -45,6 +49,40 @@ UniqueFd open_root(const std::filesystem::path& root) {
   return fd;
 }
 
+// A ':' never appears in a device name (DevicePath refuses it, listings skip it).
+constexpr char kStagingFolder[] = ":staging";
+
+// The staging folder, emptied of the files of writes that never finished. Without one (a
+// read-only image) writes are staged beside their target as before.
+UniqueFd open_staging(int root_fd) {
+  ::mkdirat(root_fd, kStagingFolder, 0777);
+  UniqueFd fd(::openat(root_fd, kStagingFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) return fd;
+  if (DIR* dir = ::fdopendir(::dup(fd.get()))) {
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    for (const auto& name : names) ::unlinkat(fd.get(), name.c_str(), 0);
+  }
+  return fd;
+}
+
+// Images written before the staging folder kept their half-written files beside the targets,
+// named ".~ppc<pid>-<n>"; they are removed too.
+void remove_leftover_writes(const std::filesystem::path& root) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> leftovers;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(".~ppc", 0) == 0 && it->is_regular_file(ec)) leftovers.push_back(it->path());
+  }
+  for (const auto& path : leftovers) std::filesystem::remove(path, ec);
+}
+
 std::uint64_t creation_time_of(int folder_fd, const std::string& host_name,
                                const struct stat& status) {
   struct statx extended {};
@@ -70,7 +108,12 @@ DWORD change_mode(int folder_fd, const std::string& host_name, mode_t mode) {
 }  // namespace
 
 FileSystem::FileSystem(std::filesystem::path root)
-    : root_(std::move(root)), root_fd_(open_root(root_)), resolver_(root_fd_.get()) {}
+    : root_(std::move(root)),
+      root_fd_(open_root(root_)),
+      staging_fd_(open_staging(root_fd_.get())),
+      resolver_(root_fd_.get()) {
+  remove_leftover_writes(root_);
+}
 
 Result<Location> FileSystem::locate(const DevicePath& path, Leaf leaf) const {
   return resolver_.locate(path, leaf);

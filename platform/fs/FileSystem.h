@@ -35,8 +35,9 @@ struct OpenRequest {
 
 class FileSystem {
  public:
-  // Opens (creating it when missing) the host folder that holds the device's files. Throws
-  // std::system_error when the folder cannot be created or opened.
+  // Opens (creating it when missing) the host folder that holds the device's files, and removes
+  // what killed writes left behind. Throws std::system_error when the folder cannot be created
+  // or opened.
   explicit FileSystem(std::filesystem::path root);
 
   const std::filesystem::path& root() const { return root_; }
@@ -109,6 +110,10 @@ class FileSystem {
 
   std::filesystem::path root_;
   UniqueFd root_fd_;
+  // Where whole-file writes are made before they are renamed into place: a folder in the root
+  // whose name no device path can spell (kStagingFolder), so that a write killed half way
+  // leaves nothing the device sees; emptied when the file system is opened.
+  UniqueFd staging_fd_;
   PathResolver resolver_;
   std::shared_ptr<ShareTable> shares_ = std::make_shared<ShareTable>();
   std::shared_ptr<AttributeStore> attributes_ = std::make_shared<AttributeStore>();

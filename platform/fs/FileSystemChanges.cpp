@@ -214,11 +214,14 @@ DWORD FileSystem::copy(std::u16string_view from, std::u16string_view to, IfExist
 Result<FileKey> FileSystem::write_whole(const Location& target, const struct stat* source_status,
                                         int source_fd, std::string_view bytes, IfExists if_exists) {
   int folder = target.parent.get();
+  // The new file is made in the staging folder, which the device cannot see, and renamed into
+  // place; without a staging folder it is made beside the target.
+  const int staging = staging_fd_.valid() ? staging_fd_.get() : folder;
   std::string temporary;
   UniqueFd fd;
   for (int attempt = 0; attempt < 16 && !fd.valid(); ++attempt) {
     temporary = temporary_name();
-    fd.reset(::openat(folder, temporary.c_str(),
+    fd.reset(::openat(staging, temporary.c_str(),
                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd.valid() && errno != EEXIST) return Failure{error_from_errno(errno)};
   }
@@ -226,7 +229,7 @@ Result<FileKey> FileSystem::write_whole(const Location& target, const struct sta
 
   auto fail = [&](DWORD error) -> Result<FileKey> {
     fd.reset();
-    ::unlinkat(folder, temporary.c_str(), 0);
+    ::unlinkat(staging, temporary.c_str(), 0);
     return Failure{error};
   };
   DWORD error = source_status ? copy_contents(source_fd, fd.get())
@@ -249,13 +252,13 @@ Result<FileKey> FileSystem::write_whole(const Location& target, const struct sta
   if (target.exists && if_exists == IfExists::Replace) {
     FileKey replaced = key_of(target.status);
     error = shares_->change_if_closed(replaced, [&] {
-      return ::renameat(folder, temporary.c_str(), folder, target.host_name.c_str()) == 0
+      return ::renameat(staging, temporary.c_str(), folder, target.host_name.c_str()) == 0
                  ? ERROR_SUCCESS
                  : error_from_errno(errno);
     });
     if (error == ERROR_SUCCESS && target.status.st_nlink <= 1) attributes_->forget(replaced);
   } else {
-    error = rename_no_replace(folder, temporary, folder, target.host_name) == 0
+    error = rename_no_replace(staging, temporary, folder, target.host_name) == 0
                 ? ERROR_SUCCESS
                 : error_from_errno(errno);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "TempImage.h"
@@ -75,7 +76,10 @@ TEST_F(ChangesTest, MovesFilesAndFolders) {
 TEST_F(ChangesTest, ChangingOnlyTheCaseRenames) {
   image.put("ring.wav", "r");
   EXPECT_EQ(files.move(u"\\ring.wav", u"\\Ring.WAV"), ERROR_SUCCESS);
-  EXPECT_EQ(test::TempImage::readdir_names(image.files()), std::vector<std::string>{"Ring.WAV"});
+  // One entry of that name on the host (beside the staging folder no device path can name).
+  auto names = test::TempImage::readdir_names(image.files());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{":staging", "Ring.WAV"}));
   EXPECT_EQ(files.move(u"\\ring.wav", u"\\Ring.WAV"), ERROR_SUCCESS);  // already so
   EXPECT_EQ(test::TempImage::read(image.files() / "Ring.WAV"), "r");
 }
