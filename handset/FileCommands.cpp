@@ -12,6 +12,8 @@ std::string error_text(DWORD code) {
     case ERROR_FILE_NOT_FOUND: return "the file does not exist";
     case ERROR_PATH_NOT_FOUND: return "the path leads nowhere on the device";
     case ERROR_ACCESS_DENIED: return "access denied";
+    case ERROR_DISK_FULL: return "the device's storage is full (error 112)";
+    case ERROR_WRITE_PROTECT: return "the device's storage is read-only (error 19)";
     default: return "error " + std::to_string(code);
   }
 }
