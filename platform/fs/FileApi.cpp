@@ -1,12 +1,16 @@
 // The file handle functions of the C API: CreateFileW and what a file handle can do.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "fs/FileObject.h"
 #include "fs/FileSystem.h"
 #include "kernel/Current.h"
+#include "kernel/Device.h"
+#include "kernel/Text.h"
 #include "ppc/files.h"
 
 namespace {
@@ -25,6 +29,17 @@ BOOL fail(DWORD error) {
   return FALSE;
 }
 
+// A write the files refused goes into the device's trace (what, where, the error), so that a
+// program that ignores the error still leaves a mark tests and users can see.
+void trace_failed_write(const char* call, const std::string& where, DWORD error) {
+  ppc::kernel::current_device().trace().record(
+      "file.write-failed", {{"call", call}, {"path", where}, {"error", std::to_string(error)}});
+}
+
+std::string handle_text(HANDLE handle) {
+  return "handle " + std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+}
+
 }  // namespace
 
 PPCAPI HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode,
@@ -38,6 +53,10 @@ PPCAPI HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode,
   ppc::fs::OpenRequest request{access, shareMode, creation, flagsAndAttributes & 0xFFFF};
   ppc::fs::Result<ppc::fs::OpenedFile> opened = ppc::fs::current_files().open(fileName, request);
   if (!opened) {
+    // Opening to write, or to make a file, is a write; a file that is not there to read is not.
+    const bool writes = (access & GENERIC_WRITE) != 0 || creation == CREATE_NEW ||
+                        creation == CREATE_ALWAYS || creation == OPEN_ALWAYS;
+    if (writes) trace_failed_write("CreateFileW", ppc::kernel::to_utf8(fileName), opened.error());
     set_last_error(opened.error());
     return INVALID_HANDLE_VALUE;
   }
@@ -75,7 +94,10 @@ PPCAPI BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD b
   if (buffer == nullptr && bytesToWrite > 0) return fail(ERROR_INVALID_PARAMETER);
   ppc::fs::Result<std::size_t> done =
       object->write(std::span(static_cast<const std::byte*>(buffer), bytesToWrite));
-  if (!done) return fail(done.error());
+  if (!done) {
+    trace_failed_write("WriteFile", handle_text(file), done.error());
+    return fail(done.error());
+  }
   if (bytesWritten != nullptr) *bytesWritten = static_cast<DWORD>(*done);
   return TRUE;
 }
@@ -124,6 +146,7 @@ PPCAPI BOOL SetEndOfFile(HANDLE file) {
   std::shared_ptr<FileObject> object = file_of(file);
   if (!object) return FALSE;
   DWORD error = object->set_end();
+  if (error != ERROR_SUCCESS) trace_failed_write("SetEndOfFile", handle_text(file), error);
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }
 
@@ -132,5 +155,6 @@ PPCAPI BOOL FlushFileBuffers(HANDLE file) {
   std::shared_ptr<FileObject> object = file_of(file);
   if (!object) return FALSE;
   DWORD error = object->flush();
+  if (error != ERROR_SUCCESS) trace_failed_write("FlushFileBuffers", handle_text(file), error);
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }

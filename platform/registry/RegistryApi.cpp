@@ -7,6 +7,9 @@
 #include <string_view>
 
 #include "kernel/Current.h"
+#include "kernel/Device.h"
+#include "kernel/Text.h"
+#include "kernel/Thread.h"
 #include "ppc/registry.h"
 #include "registry/Registry.h"
 
@@ -24,6 +27,27 @@ Registry& enter() {
   }
   kernel::checkpoint();
   return test_registry != nullptr ? *test_registry : current_registry();
+}
+
+// A change the registry refused (a full disk, a read-only image, a name too long, ...) goes into
+// the device's trace with the key, the value and the error, so that a program that ignores the
+// error still leaves a mark tests and users can see. Deleting what is not there is no failure.
+LONG traced(Registry& registry, const char* call, HKEY key, std::u16string_view sub,
+            std::u16string_view value, LONG code) {
+  if (code == ERROR_SUCCESS) return code;
+  if (code == ERROR_FILE_NOT_FOUND && call[3] == 'D') return code;  // RegDelete*
+  kernel::Thread* thread = kernel::current_thread_or_null();
+  if (thread == nullptr) return code;
+  std::string path;
+  if (auto id = registry.key_of(key); id.ok()) {
+    if (auto text = registry.path_of(*id); text.ok()) path = kernel::to_utf8(text.value());
+  }
+  if (!sub.empty()) path += (path.empty() ? "" : "\\") + kernel::to_utf8(sub);
+  thread->device().trace().record("registry.write-failed", {{"call", call},
+                                                            {"key", path},
+                                                            {"value", kernel::to_utf8(value)},
+                                                            {"error", std::to_string(code)}});
+  return code;
 }
 
 std::u16string_view view(LPCWSTR text) {
@@ -58,6 +82,7 @@ void set_test_registry(Registry* registry) { test_registry = registry; }
 }  // namespace ppc::registry
 
 using ppc::registry::enter;
+using ppc::registry::traced;
 using ppc::registry::view;
 
 PPCAPI LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM samDesired,
@@ -78,7 +103,7 @@ PPCAPI LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR key
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   auto created = registry.create_handle(key, view(subKey));
-  if (!created.ok()) return created.code();
+  if (!created.ok()) return traced(registry, "RegCreateKeyExW", key, view(subKey), {}, created.code());
   *result = created->handle;
   if (disposition != nullptr) {
     *disposition = created->created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -91,7 +116,7 @@ PPCAPI LONG RegCloseKey(HKEY key) { return enter().close_handle(key).code(); }
 PPCAPI LONG RegFlushKey(HKEY key) {
   auto& registry = enter();
   if (auto id = registry.key_of(key); !id.ok()) return id.code();
-  return registry.flush().code();
+  return traced(registry, "RegFlushKey", key, {}, {}, registry.flush().code());
 }
 
 PPCAPI LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
@@ -99,7 +124,8 @@ PPCAPI LONG RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
   if (subKey == nullptr) return ERROR_INVALID_PARAMETER;
   auto id = registry.key_of(key);
   if (!id.ok()) return id.code();
-  return registry.delete_key(*id, view(subKey)).code();
+  return traced(registry, "RegDeleteKeyW", key, view(subKey), {},
+                registry.delete_key(*id, view(subKey)).code());
 }
 
 PPCAPI LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type,
@@ -129,14 +155,16 @@ PPCAPI LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD reserved, DWORD ty
   if (data == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
   auto id = registry.key_of(key);
   if (!id.ok()) return id.code();
-  return registry.set_value(*id, view(valueName), type, {data, cbData}).code();
+  return traced(registry, "RegSetValueExW", key, {}, view(valueName),
+                registry.set_value(*id, view(valueName), type, {data, cbData}).code());
 }
 
 PPCAPI LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
   auto& registry = enter();
   auto id = registry.key_of(key);
   if (!id.ok()) return id.code();
-  return registry.delete_value(*id, view(valueName)).code();
+  return traced(registry, "RegDeleteValueW", key, {}, view(valueName),
+                registry.delete_value(*id, view(valueName)).code());
 }
 
 PPCAPI LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD cchName, LPDWORD reserved,
