@@ -1,5 +1,6 @@
 #include "shell/ShellArt.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -94,6 +95,36 @@ void fill_gradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
     const RECT row{rect.left, rect.top + i, rect.right, rect.top + i + 1};
     FillRect(dc, &row, brush);
     DeleteObject(brush);
+  }
+}
+
+namespace {
+
+COLORREF today_row_colour(int row, int height) {
+  const int start = height * kTodayWatermarkStartPercent / 100;
+  const int span = height - start;
+  if (row < start || span <= 0) return kTodayBackground;
+  const int i = std::min(row - start, span);
+  auto mix = [&](BYTE a, BYTE b) { return static_cast<BYTE>((a * (span - i) + b * i) / span); };
+  return RGB(mix(GetRValue(kTodayBackground), GetRValue(kTodayWatermarkBottom)),
+             mix(GetGValue(kTodayBackground), GetGValue(kTodayWatermarkBottom)),
+             mix(GetBValue(kTodayBackground), GetBValue(kTodayWatermarkBottom)));
+}
+
+}  // namespace
+
+void fill_today_background(HDC dc, const RECT& rect, int first_row, int height) {
+  // Rows of one colour are filled together.
+  int top = rect.top;
+  while (top < rect.bottom) {
+    const COLORREF colour = today_row_colour(first_row + top, height);
+    int bottom = top + 1;
+    while (bottom < rect.bottom && today_row_colour(first_row + bottom, height) == colour) ++bottom;
+    HBRUSH brush = CreateSolidBrush(colour);
+    const RECT band{rect.left, top, rect.right, bottom};
+    FillRect(dc, &band, brush);
+    DeleteObject(brush);
+    top = bottom;
   }
 }
 

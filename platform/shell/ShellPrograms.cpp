@@ -6,6 +6,7 @@
 #include "shell/InputPanel.h"
 #include "shell/MenuBar.h"
 #include "shell/NavigationBar.h"
+#include "shell/TodayHost.h"
 #include "shell/TodayScreen.h"
 
 namespace ppc::shell {
@@ -37,7 +38,9 @@ DWORD run_taskbar(Shell& shell, const std::u16string&) {
 }
 
 DWORD run_today(Shell& shell, const std::u16string&) {
-  if (!register_today_class() || !create_today_screen(shell)) return 1;
+  // The host's state lives here, so that it goes with this thread however the thread ends.
+  TodayHost host(shell);
+  if (!register_today_class() || !create_today_screen(host)) return 1;
   return message_loop();
 }
 

@@ -1,18 +1,14 @@
 #include "shell/TodayScreen.h"
 
-#include "shell/ShellArt.h"
 #include "shell/ShellLayout.h"
+#include "shell/TodayHost.h"
 
 namespace ppc::shell {
 
 namespace {
 
-void paint_background(HDC dc, HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  HBRUSH background = CreateSolidBrush(art::kTodayBackground);
-  FillRect(dc, &client, background);
-  DeleteObject(background);
+TodayHost* host_of(HWND window) {
+  return reinterpret_cast<TodayHost*>(GetWindowLongW(window, GWL_USERDATA));
 }
 
 void fit_to_screen(HWND window) {
@@ -23,31 +19,68 @@ void fit_to_screen(HWND window) {
   InvalidateRect(window, nullptr, TRUE);
 }
 
+void erase(TodayHost& host, HDC dc) {
+  RECT client{};
+  GetClientRect(host.window(), &client);
+  host.paint_background(dc, client, POINT{0, 0});
+}
+
 LRESULT procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  TodayHost* host = host_of(window);
   switch (message) {
-    case WM_CREATE:
-      SetWindowLongW(window, GWL_USERDATA,
-                     reinterpret_cast<LONG_PTR>(
-                         reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams));
+    case WM_CREATE: {
+      auto* created = static_cast<TodayHost*>(
+          reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+      created->attach(window);
+      SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(created));
+      SetTimer(window, TodayHost::kQueryTimer, TodayHost::kQueryIntervalMs, nullptr);
       return 0;
+    }
     case WM_DESTROY:
-      if (auto* shell = reinterpret_cast<Shell*>(GetWindowLongW(window, GWL_USERDATA)))
-        if (shell->today() == window) shell->set_today(nullptr);
+      KillTimer(window, TodayHost::kQueryTimer);
+      if (host) {
+        host->unload_items();
+        if (host->shell().today() == window) host->shell().set_today(nullptr);
+        SetWindowLongW(window, GWL_USERDATA, 0);
+        host->attach(nullptr);
+      }
       return 0;
     case WM_ERASEBKGND:
-      paint_background(reinterpret_cast<HDC>(wparam), window);
+      if (host) erase(*host, reinterpret_cast<HDC>(wparam));
       return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(window, &paint);
-      if (dc && paint.fErase) paint_background(dc, window);
+      if (dc && paint.fErase && host) erase(*host, dc);
       EndPaint(window, &paint);
       return 0;
     }
+    case WM_TIMER:
+      if (host && wparam == TodayHost::kQueryTimer) host->tick();
+      return 0;
     case WM_SETTINGCHANGE:
       fit_to_screen(window);
+      if (host) host->layout();
       return 0;
+    case WM_KEYDOWN:
+      if (host && host->key_down(static_cast<UINT>(wparam))) return 0;
+      break;
     case WM_CLOSE:
+      return 0;
+    // The items' requests; only the Today screen gives these numbers this meaning.
+    case TODAYM_GETCOLOR:
+      return host ? host->color(wparam) : static_cast<LRESULT>(CLR_INVALID);
+    case TODAYM_DRAWWATERMARK:
+      return host ? host->draw_watermark(reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lparam))
+                  : FALSE;
+    case TODAYM_TOOKSELECTION:
+      if (host) host->took_selection(reinterpret_cast<HWND>(wparam));
+      return 0;
+    case kTodayReloadMessage:
+      if (host) {
+        host->load_items();
+        InvalidateRect(window, nullptr, TRUE);
+      }
       return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
@@ -62,14 +95,15 @@ bool register_today_class() {
   return RegisterClassW(&description) != 0;
 }
 
-HWND create_today_screen(Shell& shell) {
+HWND create_today_screen(TodayHost& host) {
   const gdi::Rect r =
       layout::today_screen({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
   HWND window = CreateWindowExW(0, kTodayClass, u"Desktop", WS_POPUP | WS_VISIBLE, r.left, r.top,
-                                r.width(), r.height(), nullptr, nullptr, nullptr, &shell);
+                                r.width(), r.height(), nullptr, nullptr, nullptr, &host);
   if (!window) return nullptr;
-  shell.set_today(window);
+  host.shell().set_today(window);
   SetForegroundWindow(window);
+  host.load_items();
   return window;
 }
 

@@ -1,5 +1,6 @@
 #include "user/WindowLevers.h"
 
+#include "kernel/CaseFold.h"
 #include "kernel/Device.h"
 #include "user/WindowManager.h"
 
@@ -25,6 +26,16 @@ bool post_close(kernel::Device& device, HWND window) {
 }
 
 std::string describe_windows(kernel::Device& device) { return device.windows().describe(); }
+
+std::vector<WindowInfo> windows_of_class(kernel::Device& device, std::u16string_view class_name) {
+  WindowManager& wm = device.windows();
+  Lock lock(device.kernel_lock());
+  std::vector<WindowInfo> out;
+  for (const Window* w : wm.tree().all())
+    if (w->window_class && kernel::equal_folded(w->window_class->name, class_name))
+      out.push_back(wm.info_locked(*w));
+  return out;
+}
 
 void stylus_down(kernel::Device& device, int x, int y) { device.windows().stylus_down(x, y); }
 void stylus_move(kernel::Device& device, int x, int y) { device.windows().stylus_move(x, y); }

@@ -28,6 +28,9 @@ HWND foreground_window(kernel::Device& device);
 bool post_close(kernel::Device& device, HWND window);
 // The window tree as indented text, one window a line.
 std::string describe_windows(kernel::Device& device);
+// Every window whose class is `class_name` (ignoring case), top-level and child windows alike:
+// top-level windows in z-order, each followed by its descendants, depth first.
+std::vector<WindowInfo> windows_of_class(kernel::Device& device, std::u16string_view class_name);
 
 // Stylus and keys, in screen coordinates.
 void stylus_down(kernel::Device& device, int x, int y);
