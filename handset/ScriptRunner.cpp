@@ -44,6 +44,7 @@ const CommandTable& script_commands() {
     add_call_commands(t);
     add_network_commands(t);
     add_menu_commands(t);
+    add_shell_commands(t);
     return t;
   }();
   return table;

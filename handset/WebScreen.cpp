@@ -11,6 +11,7 @@
 #include "controls/MessageBoxLevers.h"
 #include "gdi/GdiLevers.h"
 #include "gdi/Png.h"
+#include "hw/HardwareLevers.h"
 #include "kernel/Device.h"
 #include "kernel/Text.h"
 #include "shell/ScreenLevers.h"
@@ -306,7 +307,11 @@ void WebScreen::run_pending() {
     orientation.swap(pending_orientation_);
     jobs.swap(jobs_);
   }
-  if (orientation) ppc::shell::set_screen_orientation(device_, *orientation);
+  // The display turns as the rotate command turns it: landscape is 90 degrees.
+  std::string error;
+  if (orientation)
+    ppc::hw::set_display_orientation(
+        device_, *orientation == ppc::gdi::ScreenOrientation::Portrait ? 0 : 90, error);
   for (auto& job : jobs) {
     job->done.set_value(job->work());
     note_frame();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "hw/Battery.h"
+#include "hw/Display.h"
 #include "hw/Memory.h"
 #include "hw/Vibrator.h"
 #include "ppc/types.h"
@@ -29,6 +30,7 @@ class Hardware {
   Battery& battery() { return battery_; }
   Memory& memory() { return memory_; }
   Vibrator& vibrator() { return vibrator_; }
+  Display& display() { return display_; }
 
  private:
   kernel::Trace& trace_;
@@ -37,6 +39,7 @@ class Hardware {
   Battery battery_;
   Memory memory_;
   Vibrator vibrator_;
+  Display display_;
 };
 
 // The calling simulated thread's device's hardware (defined by the kernel).

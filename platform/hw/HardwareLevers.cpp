@@ -1,6 +1,8 @@
 #include "hw/HardwareLevers.h"
 
+#include "hw/Display.h"
 #include "hw/Hardware.h"
+#include "hw/Reboot.h"
 #include "kernel/Device.h"
 
 namespace ppc::hw {
@@ -60,6 +62,23 @@ bool vibrator_on(kernel::Device& device) { return device.hardware().vibrator().o
 
 std::optional<std::uint64_t> last_vibration_ms(kernel::Device& device) {
   return device.hardware().vibrator().last_pulse_ms();
+}
+
+bool set_display_orientation(kernel::Device& device, int angle, std::string& error) {
+  if (!Display::valid_angle(angle)) {
+    error = "the display turns to 0, 90 or 270 degrees, not " + std::to_string(angle);
+    return false;
+  }
+  turn_display(device, angle);
+  return true;
+}
+
+int display_orientation(kernel::Device& device) { return device.hardware().display().angle(); }
+
+bool soft_reset(kernel::Device& device) { return start_reboot(device) != 0; }
+
+int reboot_count(kernel::Device& device) {
+  return static_cast<int>(device.trace().events_of("reboot").size());
 }
 
 }  // namespace ppc::hw

@@ -42,4 +42,15 @@ void set_master_volume(kernel::Device& device, DWORD volume);
 bool vibrator_on(kernel::Device& device);
 std::optional<std::uint64_t> last_vibration_ms(kernel::Device& device);
 
+// The display's orientation in degrees: 0, 90 or 270. Turning it tells every top-level window
+// (WM_SETTINGCHANGE) and records "display.orientation". False with `error` for another angle.
+bool set_display_orientation(kernel::Device& device, int angle, std::string& error);
+int display_orientation(kernel::Device& device);
+
+// A soft reset, as the HAL's reboot request makes it (see hw/Reboot.h); it happens when the
+// device next runs. False when it cannot be started.
+bool soft_reset(kernel::Device& device);
+// How many soft resets the device has had since it was opened.
+int reboot_count(kernel::Device& device);
+
 }  // namespace ppc::hw
