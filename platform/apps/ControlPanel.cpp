@@ -13,6 +13,7 @@
 #include "apps/OwnerPage.h"
 #include "apps/PhoneSettings.h"
 #include "apps/ProgramMains.h"
+#include "apps/TodayPage.h"
 #include "controls/DialogWindow.h"
 #include "controls/StaticText.h"
 #include "kernel/Text.h"
@@ -44,6 +45,8 @@ INT_PTR page_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
       const auto& setup = *reinterpret_cast<const PageSetup*>(lparam);
       if (setup.page == kClockPage) {
         create_clock_tabs(dialog, setup.tab);
+      } else if (setup.page == kTodayPage) {
+        create_today_page(dialog);
       } else if (setup.page == kPowerPage || setup.page == kMemoryPage) {
         create_figures(dialog, setup.page);
       } else if (setup.page == kOwnerPage) {
@@ -56,14 +59,19 @@ INT_PTR page_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
       return TRUE;
     }
     case WM_COMMAND:
+      if (today_page_command(dialog, LOWORD(wparam))) return TRUE;
       // The title-bar OK button sends IDOK in the low word; WM_CLOSE arrives as IDCANCEL.
       if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
         if (LOWORD(wparam) == IDOK && GetWindowLongW(dialog, DWL_USER) == kOwnerPage)
           save_owner_page(dialog);
+        if (LOWORD(wparam) == IDOK) apply_today_page(dialog);
         controls::destroy_dialog(dialog);
       }
       return TRUE;
-    case WM_DESTROY: PostQuitMessage(0); return TRUE;
+    case WM_DESTROY:
+      destroy_today_page(dialog);
+      PostQuitMessage(0);
+      return TRUE;
     default: return FALSE;
   }
 }

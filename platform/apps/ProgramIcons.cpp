@@ -63,6 +63,11 @@ const ProgramIcons kProgramIcons[] = {
     {kMessagingProgram, {kProgramIconInbox}},
     {shell::kTaskbarProgram, {kProgramIconShell}},
     {shell::kTodayProgram, {kProgramIconToday}},
+    {kBackLightProgram, {kProgramIconBackLight}},
+    {kButtonLockProgram, {kProgramIconButtonLock}},
+    {kBluetoothSettingsProgram, {kProgramIconBluetooth}},
+    {kWlanManagerProgram, {kProgramIconWlan}},
+    {kAddRingToneProgram, {kProgramIconAddRingTone}},
     {kOutlookResources, {kOutlookIconContacts, kOutlookIconTasks, kOutlookIconCalendar}},
 };
 

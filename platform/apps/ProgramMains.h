@@ -19,5 +19,10 @@ DWORD run_beam(const std::u16string& command_line);
 DWORD run_contacts(const std::u16string& command_line);
 DWORD run_inbox(const std::u16string& command_line);
 DWORD run_messenger(const std::u16string& command_line);
+DWORD run_backlight(const std::u16string& command_line);
+DWORD run_button_lock(const std::u16string& command_line);
+DWORD run_bluetooth_settings(const std::u16string& command_line);
+DWORD run_wlan_manager(const std::u16string& command_line);
+DWORD run_add_ring_tone(const std::u16string& command_line);
 
 }  // namespace ppc::apps

@@ -23,6 +23,11 @@ void install_platform_programs(kernel::Device& device) {
   programs.add_builtin(kContactsProgram, run_contacts);
   programs.add_builtin(kMessagingProgram, run_inbox);
   programs.add_builtin(kMessengerProgram, run_messenger);
+  programs.add_builtin(kBackLightProgram, run_backlight);
+  programs.add_builtin(kButtonLockProgram, run_button_lock);
+  programs.add_builtin(kBluetoothSettingsProgram, run_bluetooth_settings);
+  programs.add_builtin(kWlanManagerProgram, run_wlan_manager);
+  programs.add_builtin(kAddRingToneProgram, run_add_ring_tone);
   // The phone program is resident from boot on, as on the handset.
   shell::add_boot_program(device, kPhoneProgram, u"");
 }

@@ -20,6 +20,11 @@ inline constexpr char16_t kPhoneProgram[] = u"\\Windows\\cprog.exe";
 inline constexpr char16_t kBeamProgram[] = u"\\Windows\\Beam.exe";
 inline constexpr char16_t kContactsProgram[] = u"\\Windows\\poutlook.exe";
 inline constexpr char16_t kMessagingProgram[] = u"\\Windows\\tmail.exe";
+inline constexpr char16_t kBackLightProgram[] = u"\\Windows\\BackLight.exe";
+inline constexpr char16_t kButtonLockProgram[] = u"\\Windows\\ButtonLock.exe";
+inline constexpr char16_t kBluetoothSettingsProgram[] = u"\\Windows\\BTSetting.exe";
+inline constexpr char16_t kWlanManagerProgram[] = u"\\Windows\\WLanMgr.exe";
+inline constexpr char16_t kAddRingToneProgram[] = u"\\Windows\\AddRingTone.exe";
 
 // Registers the platform's control classes, adds the programs to the device's program table
 // and the phone program to its boot programs. Called while the device is being put together,

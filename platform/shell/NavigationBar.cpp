@@ -8,6 +8,7 @@
 #include "kernel/Text.h"
 #include "shell/ShellArt.h"
 #include "shell/ShellLayout.h"
+#include "shell/StartMenu.h"
 #include "shell/VolumePopup.h"
 
 namespace ppc::shell {
@@ -144,6 +145,7 @@ void NavigationBar::on_button_up(HWND window, POINT point) {
   const Part pressed = pressed_;
   pressed_ = Part::None;
   if (released != pressed) return;
+  if (released == Part::Start) toggle_start_menu();
   if (released == Part::Volume) on_volume_tap(window);
   if (released == Part::Ok) on_ok_tap();
 }

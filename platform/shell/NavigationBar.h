@@ -5,7 +5,8 @@
 //
 // Taps: the OK button posts WM_COMMAND (wParam PPC_OK_BUTTON_COMMAND) to the foreground window;
 // the volume icon (x = screen width - 72, the point programs tap to reach it) goes to
-// on_volume_tap, which opens the volume popup. Not yet implemented: the Start menu.
+// on_volume_tap, which opens the volume popup; the Start flag and "Start" open or close the
+// Start menu (StartMenu.h).
 //
 // The object belongs to the program's main function, so that it goes with the program's thread
 // however that thread ends; the window finds it through its GWL_USERDATA.

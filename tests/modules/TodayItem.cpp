@@ -158,9 +158,13 @@ INT_PTR CustomItemOptionsDlgProc(HWND dialog, UINT message, WPARAM, LPARAM lpara
   return TRUE;
 }
 
-BOOL LibraryEntry(HINSTANCE, DWORD reason, LPVOID) {
+BOOL LibraryEntry(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) log_event(nullptr, u"attach");
-  if (reason == DLL_PROCESS_DETACH) log_event(nullptr, u"detach");
+  if (reason == DLL_PROCESS_DETACH) {
+    // The class's procedure goes with this copy of the library: a later load registers it anew.
+    UnregisterClassW(kClass, instance);
+    log_event(nullptr, u"detach");
+  }
   return TRUE;
 }
 

@@ -75,9 +75,11 @@ TEST_F(BarsTest, TapsOnTheBarsLeaveTheForegroundWhereItWas) {
   const struct {
     const char* what;
     int x, y;
-  } taps[] = {{"the Start flag", 10, 10}, {"the title", 100, 12},    {"the clock", 200, 12},
-              {"the menu bar", 40, 306},  {"the icon area", 230, 306}};
-  // (The volume icon opens its popup, which does take the foreground: see below.)
+  } taps[] = {{"the title", 100, 12},
+              {"the clock", 200, 12},
+              {"the menu bar", 40, 306},
+              {"the icon area", 230, 306}};
+  // (The volume icon opens its popup and the Start flag its menu, which do take the foreground.)
   for (const auto& tap : taps) {
     wm().tap(tap.x, tap.y);
     settle();
@@ -92,9 +94,9 @@ TEST_F(BarsTest, TapsOnTheBarsLeaveTheForegroundWhereItWas) {
   }
   // The bars' procedures had the taps: the stylus went down on them.
   const auto downs = device_->trace().events_of("stylus.down");
-  ASSERT_EQ(downs.size(), 10u);
-  EXPECT_EQ(downs[2].field("class"), "HHTaskBar");
-  EXPECT_EQ(downs[3].field("class"), "HHMenuBar");
+  ASSERT_EQ(downs.size(), 8u);
+  EXPECT_EQ(downs[1].field("class"), "HHTaskBar");
+  EXPECT_EQ(downs[2].field("class"), "HHMenuBar");
 }
 
 TEST_F(BarsTest, TheTitleFollowsTheForegroundWindow) {

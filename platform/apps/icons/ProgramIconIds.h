@@ -16,6 +16,11 @@ enum : unsigned short {
   kProgramIconInbox = 10,
   kProgramIconShell = 11,
   kProgramIconToday = 12,
+  kProgramIconBackLight = 13,
+  kProgramIconButtonLock = 14,
+  kProgramIconBluetooth = 15,
+  kProgramIconWlan = 16,
+  kProgramIconAddRingTone = 17,
 
   // The pictures of the Contacts, Tasks and Calendar programs in the outlook resource library
   // (\Windows\outres.dll), found there by these resource ids.
