@@ -371,3 +371,26 @@ TEST_F(ListHost, SingleExpandOpensTheChosenBranchAndClosesTheOneBefore) {
   tap_row(0, true);
   EXPECT_FALSE(row(0).expanded);
 }
+
+TEST_F(AppTree, ATickedBoxIsDrawnWithItsTickAndAnUntickedOneEmpty) {
+  send(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(roots.settings));
+  gui([&] { set_check(tree, roots.beam, 2); });
+  const auto state = describe(tree);
+  ASSERT_EQ(state.items.size(), 6u);
+  const auto shot = device->gdi().screenshot();
+  const RECT screen = screen_rect(tree);
+  // Dark pixels inside the box (its frame left out), which sits just left of the item's image.
+  auto tick_pixels = [&](int row) {
+    const auto& item = state.items[static_cast<std::size_t>(row)];
+    const int box_left = screen.left + 1 + item.left - 16;
+    const int box_top = screen.top + 1 + (item.top + item.bottom) / 2 - 8;
+    int dark = 0;
+    for (int y = box_top + 4; y < box_top + 13; ++y)
+      for (int x = box_left + 4; x < box_left + 13; ++x)
+        if (shot.pixel(x, y) == 0x000000u) ++dark;
+    return dark;
+  };
+  EXPECT_EQ(state.items[4].text, u"Beam");
+  EXPECT_GT(tick_pixels(4), 6);
+  EXPECT_EQ(tick_pixels(5), 0);  // Today
+}
