@@ -237,3 +237,16 @@ TEST(Refresh, BatteryIsMeasuredOnEveryEighthQueryAndReadOtherwise) {
   host.query();
   EXPECT_EQ(filled(), 10) << "the ninth query measures again";
 }
+
+TEST(Paint, DateIsDrawnOnlyWhenAskedFor) {
+  auto device = make_today_device();
+  TodayHost host(*device);
+  host.query();
+  EXPECT_EQ(Inked(host, 182, 4, 237, 17), 0);
+  set_string(*device, u"ShowDate", u"Y");
+  EXPECT_EQ(host.query(), 1);
+  EXPECT_GT(Inked(host, 182, 4, 237, 17), 10);
+  set_string(*device, u"ShowDate", u"N");
+  EXPECT_EQ(host.query(), 1);
+  EXPECT_EQ(Inked(host, 182, 4, 237, 17), 0);
+}
