@@ -45,6 +45,7 @@ const CommandTable& script_commands() {
     add_network_commands(t);
     add_menu_commands(t);
     add_shell_commands(t);
+    add_task_commands(t);
     return t;
   }();
   return table;

@@ -55,6 +55,7 @@ void add_call_commands(CommandTable& table);
 void add_network_commands(CommandTable& table);
 void add_menu_commands(CommandTable& table);
 void add_shell_commands(CommandTable& table);
+void add_task_commands(CommandTable& table);
 
 // Runs one command given as its tokens, as a script line holding them would run; an empty string
 // when it held, else what was wrong or what was found.

@@ -61,6 +61,7 @@ const ProgramIcons kProgramIcons[] = {
     {kBeamProgram, {kProgramIconBeam}},
     {kContactsProgram, {kOutlookIconContacts}},
     {kMessagingProgram, {kProgramIconInbox}},
+    {kCalendarProgram, {kOutlookIconCalendar}},
     {shell::kTaskbarProgram, {kProgramIconShell}},
     {shell::kTodayProgram, {kProgramIconToday}},
     {kBackLightProgram, {kProgramIconBackLight}},

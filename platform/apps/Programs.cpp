@@ -3,6 +3,7 @@
 #include "apps/PlayerLevers.h"
 #include "apps/Messenger.h"
 #include "apps/ProgramMains.h"
+#include "apps/TestWindowLevers.h"
 #include "controls/ControlClasses.h"
 #include "kernel/Device.h"
 #include "shell/Boot.h"
@@ -28,6 +29,8 @@ void install_platform_programs(kernel::Device& device) {
   programs.add_builtin(kBluetoothSettingsProgram, run_bluetooth_settings);
   programs.add_builtin(kWlanManagerProgram, run_wlan_manager);
   programs.add_builtin(kAddRingToneProgram, run_add_ring_tone);
+  programs.add_builtin(kCalendarProgram, run_calendar);
+  programs.add_builtin(kTestWindowProgram, run_test_window);
   // The phone program is resident from boot on, as on the handset.
   shell::add_boot_program(device, kPhoneProgram, u"");
 }

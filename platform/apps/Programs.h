@@ -25,6 +25,7 @@ inline constexpr char16_t kButtonLockProgram[] = u"\\Windows\\ButtonLock.exe";
 inline constexpr char16_t kBluetoothSettingsProgram[] = u"\\Windows\\BTSetting.exe";
 inline constexpr char16_t kWlanManagerProgram[] = u"\\Windows\\WLanMgr.exe";
 inline constexpr char16_t kAddRingToneProgram[] = u"\\Windows\\AddRingTone.exe";
+inline constexpr char16_t kCalendarProgram[] = u"\\Windows\\calendar.exe";
 
 // Registers the platform's control classes, adds the programs to the device's program table
 // and the phone program to its boot programs. Called while the device is being put together,

@@ -1,6 +1,7 @@
 // Loading library modules into the calling process and finding their ordinal exports.
 #include "kernel/KernelApi.h"
 #include "kernel/Module.h"
+#include "kernel/Process.h"
 #include "kernel/Text.h"
 #include "ppc/kernel.h"
 
@@ -115,11 +116,16 @@ DWORD GetModuleFileNameW(HMODULE handle, LPWSTR fileName, DWORD size) {
     path = call.process().path();
   } else {
     const Module* module = reinterpret_cast<const Module*>(handle);
-    if (!call.device.is_live_module(module)) {
+    if (call.device.is_live_module(module)) {
+      path = module->device_path();
+    } else if (auto process = std::dynamic_pointer_cast<ppc::kernel::Process>(
+                   call.process().handle(reinterpret_cast<HANDLE>(handle)))) {
+      // As on the handset, a process handle names the program file the process runs.
+      path = process->path();
+    } else {
       call.fail(ERROR_INVALID_HANDLE);
       return 0;
     }
-    path = module->device_path();
   }
   if (!fileName || size == 0) return 0;
   DWORD n = std::min<DWORD>(static_cast<DWORD>(path.size()), size - 1);

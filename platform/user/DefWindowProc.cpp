@@ -1,5 +1,5 @@
 // The default window procedure: what a window does with the messages its own procedure passes
-// on. Text, closing, background erasing, painting, focus on activation, WM_MOVE / WM_SIZE after
+// on. Text, icons, closing, background erasing, painting, focus on activation, WM_MOVE / WM_SIZE after
 // a position change, and the default control colours; everything else answers 0.
 #include <algorithm>
 
@@ -89,6 +89,14 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return static_cast<LRESULT>(count);
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETICON: {
+      HICON& slot = wParam == ICON_BIG ? w->big_icon : w->small_icon;
+      HICON previous = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->big_icon : w->small_icon);
     case WM_SETTEXT:
       w->text = ppc::kernel::from_wide(reinterpret_cast<const char16_t*>(lParam));
       call.wm.notify_observers(ppc::user::WindowEvent::Kind::TextChanged, window);

@@ -56,6 +56,9 @@ struct Window {
   UINT_PTR id = 0;                // a child's control id, or a top-level window's menu
   HINSTANCE instance = nullptr;
   LONG_PTR user_data = 0;
+  // The icons WM_SETICON gave the window (its owner's handles) and WM_GETICON answers.
+  HICON small_icon = nullptr;
+  HICON big_icon = nullptr;
   // One value per byte offset of cbWndExtra: see GetWindowLongW.
   std::vector<LONG_PTR> extra;
   gdi::Region update;  // client coordinates

@@ -33,6 +33,12 @@ enum : unsigned short {
   kIconDivertFrame3 = 132,
   kIconDivertFrame4 = 133,
   kIconDocumentSearch = 153,
+  // The quick menu: the Options row's cog, and the picture of a task without an icon.
+  kIconOptions = 134,
+  kIconTaskPlaceholder = 155,
+
+  // Bitmaps: the quick menu's background.
+  kBitmapQuickMenu = 109,
   // The radio marks of the profile lists, an empty and a filled circle.
   kIconRadioEmpty = 138,
   kIconRadioFilled = 139,

@@ -96,6 +96,8 @@ PPCAPI HMODULE LoadLibraryW(LPCWSTR fileName);
 PPCAPI BOOL FreeLibrary(HMODULE module);
 PPCAPI FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName);
 PPCAPI HMODULE GetModuleHandleW(LPCWSTR moduleName);
+// The file of a loaded module, of the calling program (null), or, given a process handle from
+// OpenProcess in place of the module, of the program that process runs.
 PPCAPI DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
 // An export looked up by ordinal, written as the platform's MAKEINTRESOURCE form.

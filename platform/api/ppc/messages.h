@@ -99,6 +99,9 @@ enum : UINT {
   WM_APP = 0x8000,
 };
 
+// WM_GETICON / WM_SETICON: which of the window's two icons.
+enum : WPARAM { ICON_SMALL = 0, ICON_BIG = 1 };
+
 // WM_ACTIVATE: the low word of wParam.
 enum : WORD {
   WA_INACTIVE = 0,
