@@ -176,6 +176,14 @@ TEST_F(QuickMenuTest, OnlyDrawnRowsAnswerAndTheGapAboveOptionsDoesNothing) {
   EXPECT_EQ(foreground_title(), u"B");
 }
 
+TEST_F(QuickMenuTest, ATapOnTheOptionsRowClosesTheBox) {
+  open_window(u"First", u"One");
+  open_menu();
+  const RECT r = box_rect();
+  press(60, r.bottom - r.top - 18, false);
+  EXPECT_EQ(box(), nullptr);
+}
+
 TEST_F(QuickMenuTest, CloseAsksOneProgramToCloseAndListsAgain) {
   open_window(u"First", u"One");
   open_window(u"Second", u"Two");
@@ -221,12 +229,23 @@ TEST_F(QuickMenuTest, RefreshListsProgramsStartedSinceAndRepeatedRefreshesListEa
   }
   // Five more requests at once, as another program might post them: one collection runs at a
   // time, and every one empties the lists before it fills them.
+  const DWORD program = device_->windows().info(box())->process_id;
+  auto threads = [&] {
+    std::size_t n = 0;
+    for (const auto& e : device_->trace().events_of("thread.start"))
+      if (e.field("pid") == std::to_string(program)) ++n;
+    return n;
+  };
+  const std::size_t before = threads();
   ppc::test::run_in_process(*device_, [&] {
     HWND menu = FindWindowW(u"MOBRAAOMenu", nullptr);
     for (int i = 0; i < 5; ++i) PostMessageW(menu, 1024, 0, 0);
     return DWORD{0};
   });
   settle();
+  // The first request starts a collection, the four that arrive while it runs are served by
+  // one more.
+  EXPECT_LE(threads() - before, 2u);
   ASSERT_NE(box(), nullptr);
   const Rows listed = rows();
   EXPECT_EQ(listed.size(), 2u);
