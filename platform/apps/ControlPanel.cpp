@@ -4,6 +4,7 @@
 // and Memory pages show the battery and memory figures (FiguresPage.h). Closing the page
 // (WM_CLOSE, OK or Cancel) ends the program with 0. A command line naming another applet
 // or not of that form is answered with a message box, and the program ends with 1.
+#include <memory>
 #include <string>
 
 #include "apps/AppSupport.h"
@@ -26,6 +27,8 @@ namespace {
 
 struct PageSetup {
   int page = -1;  // -1: the Settings page itself
+  // What a page keeps while it runs; freed with this record when the program ends.
+  mutable std::shared_ptr<void> page_state;
   int tab = 0;
   std::u16string title;
 };
@@ -46,7 +49,7 @@ INT_PTR page_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) 
       if (setup.page == kClockPage) {
         create_clock_tabs(dialog, setup.tab);
       } else if (setup.page == kTodayPage) {
-        create_today_page(dialog);
+        setup.page_state = create_today_page(dialog);
       } else if (setup.page == kPowerPage || setup.page == kMemoryPage) {
         create_figures(dialog, setup.page);
       } else if (setup.page == kOwnerPage) {

@@ -73,8 +73,8 @@ void run_options(HWND dialog, const shell::TodayItemRegistration& item) {
 
 }  // namespace
 
-void create_today_page(HWND dialog) {
-  auto state = std::make_unique<TodayPageState>();
+std::shared_ptr<void> create_today_page(HWND dialog) {
+  auto state = std::make_shared<TodayPageState>();
   for (auto& item : shell::read_today_items()) {
     if (!item.problem.empty() || item.type != TODAY_ITEM_CUSTOM) continue;
     if (static_cast<int>(state->items.size()) == kTodayPageRows) break;
@@ -104,7 +104,8 @@ void create_today_page(HWND dialog) {
   HWND holder = CreateWindowExW(0, u"Static", u"", WS_CHILD, 0, 0, 0, 0, dialog,
                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStateHolder)),
                                 nullptr, nullptr);
-  if (holder) SetWindowLongW(holder, GWL_USERDATA, reinterpret_cast<LONG_PTR>(state.release()));
+  if (holder) SetWindowLongW(holder, GWL_USERDATA, reinterpret_cast<LONG_PTR>(state.get()));
+  return state;
 }
 
 bool today_page_command(HWND dialog, WORD id) {
@@ -140,7 +141,6 @@ void apply_today_page(HWND dialog) {
 }
 
 void destroy_today_page(HWND dialog) {
-  delete state_of(dialog);
   if (HWND holder = GetDlgItem(dialog, kStateHolder)) SetWindowLongW(holder, GWL_USERDATA, 0);
 }
 

@@ -7,6 +7,8 @@
 // "Enabled" values and has the Today screen load its items again.
 #pragma once
 
+#include <memory>
+
 #include "ppc/user.h"
 
 namespace ppc::apps {
@@ -17,13 +19,15 @@ inline constexpr int kTodayItemOptionsBase = 1200;
 // At most this many items are listed.
 inline constexpr int kTodayPageRows = 10;
 
-// Creates the rows on the page dialog; the page's state lives with the dialog.
-void create_today_page(HWND dialog);
+// Creates the rows on the page dialog. The page's state is returned to the caller, which keeps
+// it for as long as the page can run: the program's own frame, so that the state goes with the
+// program even when it ends without destroying its windows.
+std::shared_ptr<void> create_today_page(HWND dialog);
 // A command of the page: true when it was one of the page's buttons.
 bool today_page_command(HWND dialog, WORD id);
 // The page is closing with OK: writes the changes and reloads the Today screen.
 void apply_today_page(HWND dialog);
-// The page is going: frees its state.
+// The page is going: it lets go of its state (the caller frees it).
 void destroy_today_page(HWND dialog);
 
 }  // namespace ppc::apps
