@@ -4,6 +4,7 @@
 // one Options dialog runs at a time (another request brings the open one to the front).
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 
 #include "KivoplusIds.h"
 #include "ppc/commctrl.h"
@@ -14,11 +15,14 @@
 #include "ppc/tabcontrol.h"
 #include "ppc/user.h"
 #include "ppc/windowstyles.h"
+#include "ppc/files.h"
 #include "profiles/DialogFrame.h"
+#include "profiles/KivoRegistry.h"
 #include "resident/MainHandlers.h"
 #include "resident/NotificationIcons.h"
 #include "resident/Resident.h"
 #include "resident/SettingsStore.h"
+#include "shortcuts/ShortcutIcons.h"
 #include "shortcuts/ShortcutList.h"
 
 namespace {
@@ -76,8 +80,122 @@ struct OptionsState {
   HFONT boldFont = nullptr;
   int page = 0;
   bool appListChanged = false;
+  HIMAGELIST appImages = nullptr;  // the Applications page's own images
 };
 OptionsState options;
+
+// The resource icons of the special entries, in the order of the special table, and of "*.*".
+const UINT kSpecialIcons[kSpecialShortcutCount] = {143, 150, 0, 151, 144, 142, 141, 147, 0, 0,
+                                                   148, 158};
+enum : UINT { kCardEntryIcon = 124, kFallbackIcon = 103 };
+
+bool SameNoCase(const WCHAR* a, const WCHAR* b) {
+  auto lower = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? WCHAR(c + 32) : c; };
+  for (; *a && *b; ++a, ++b)
+    if (lower(*a) != lower(*b)) return false;
+  return *a == *b;
+}
+
+HICON ResourceIcon(UINT id) {
+  return reinterpret_cast<HICON>(
+      LoadImageW(instanceHandle, MAKEINTRESOURCE(id), IMAGE_ICON, 16, 16, 0));
+}
+
+const WCHAR* LastOf(const WCHAR* text, WCHAR c) {
+  const WCHAR* found = nullptr;
+  for (; *text; ++text)
+    if (*text == c) found = text;
+  return found;
+}
+
+bool FileExists(const WCHAR* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+// The name and icon of one entry; `name` gets at most kShortcutEntryLength characters.
+HICON DescribeEntry(const WCHAR* entry, WCHAR (&name)[kShortcutEntryLength + 1]) {
+  for (int row = 0; row < kSpecialShortcutCount; ++row) {
+    if (!SameNoCase(entry, SpecialShortcutTable[row].target)) continue;
+    CopyString(name, kShortcutEntryLength + 1, SpecialShortcutTable[row].displayName);
+    if (kSpecialIcons[row]) return ResourceIcon(kSpecialIcons[row]);
+    const WCHAR* file = SpecialShortcutTable[row].target;
+    if (SameNoCase(file, u"*.bt"))
+      file = FileExists(u"\\Windows\\BTCplCE.exe") ? u"\\Windows\\BTCplCE.exe"
+                                                   : u"\\Windows\\BTSetting.exe";
+    return ExtractFileIcon(file, 0, IconSize::Small);
+  }
+  if (SameNoCase(entry, u"*.*")) {
+    CopyString(name, kShortcutEntryLength + 1, u"Business Card Exchange");
+    return ResourceIcon(kCardEntryIcon);
+  }
+  const WCHAR* slash = LastOf(entry, u'\\');
+  CopyString(name, kShortcutEntryLength + 1, slash ? slash + 1 : entry);
+  if (WCHAR* dot = const_cast<WCHAR*>(LastOf(name, u'.'))) *dot = 0;
+  const WCHAR* extension = LastOf(entry, u'.');
+  if (!extension) return nullptr;
+  if (SameNoCase(extension, u".exe")) return ExtractFileIcon(entry, 0, IconSize::Small);
+  if (SameNoCase(extension, u".lnk")) return ShortcutIconForLink(entry, IconSize::Small);
+  return FileTypeIcon(extension, IconSize::Small);
+}
+
+void DestroyAppImages(HWND dialog) {
+  SendDlgItemMessageW(dialog, kControlOptionAppList, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
+  if (options.appImages) ImageList_Destroy(options.appImages);
+  options.appImages = nullptr;
+}
+
+}  // namespace
+
+// Rebuilds the Applications list from the in-memory shortcut list, in stored order; each item
+// carries its entry's index.
+void FillApplicationList(HWND list) {
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  DestroyAppImages(GetParent(list));
+  options.appImages = ImageList_Create(16, 16, ILC_MASK, 1, 0);
+  for (int index = shortcutList.count - 1; index >= 0; --index) {
+    const WCHAR* entry = ShortcutAt(index);
+    if (!entry || !entry[0]) continue;
+    WCHAR name[kShortcutEntryLength + 1] = {};
+    HICON icon = DescribeEntry(entry, name);
+    if (!icon) icon = ResourceIcon(kFallbackIcon);
+    int image = -1;
+    if (icon && options.appImages) {
+      image = ImageList_AddIcon(options.appImages, icon);
+      DestroyIcon(icon);
+    } else if (icon) {
+      DestroyIcon(icon);
+    }
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM | (image >= 0 ? LVIF_IMAGE : 0u);
+    item.iItem = 0;
+    item.pszText = name;
+    item.iImage = image;
+    item.lParam = index;
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(options.appImages));
+}
+
+namespace {
+
+// Delete: the entry the selected item names leaves the list; an index the list does not hold
+// (a stale item) frees nothing.
+void OnDelete(HWND dialog) {
+  HWND list = GetDlgItem(dialog, kControlOptionAppList);
+  const auto mark = static_cast<int>(SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0));
+  if (mark < 0) return;
+  LVITEMW item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = mark;
+  if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return;
+  const auto index = static_cast<int>(item.lParam);
+  if (index < 0 || index >= shortcutList.count || index >= kShortcutSlots) return;
+  std::free(shortcutList.slots[index]);
+  for (int i = index; i + 1 < shortcutList.count; ++i)
+    shortcutList.slots[i] = shortcutList.slots[i + 1];
+  shortcutList.slots[shortcutList.count - 1] = nullptr;
+  --shortcutList.count;
+  options.appListChanged = true;
+  FillApplicationList(list);
+}
 
 bool Landscape() { return ScreenHeight() < ScreenWidth(); }
 
@@ -120,6 +238,7 @@ BOOL OnInitDialog(HWND dialog) {
   column.mask = LVCF_WIDTH;
   column.cx = ScreenWidth() - 40;
   SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+  FillApplicationList(list);
 
   WCHAR about[kAboutLength + 1] = {};
   LoadStringW(instanceHandle, kStringAboutText, about, kAboutLength + 1);
@@ -219,6 +338,7 @@ void OnPaint(HWND dialog) {
 
 void Close(HWND dialog, int result) {
   FreeShortcutList();
+  DestroyAppImages(dialog);
   EndDialog(dialog, result);
 }
 
@@ -258,6 +378,7 @@ INT_PTR OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
       if (wParam == PPC_OK_BUTTON_COMMAND || LOWORD(wParam) == IDOK) OnOk(dialog);
       else if (LOWORD(wParam) == IDCANCEL) Close(dialog, 0);
+      else if (LOWORD(wParam) == kControlOptionDelete) OnDelete(dialog);
       return TRUE;
     case WM_DESTROY: ReleaseBoldFont(options.boldFont); return FALSE;
     default: return FALSE;
