@@ -19,9 +19,7 @@ WCHAR senderText[256] = {};
 
 INT_PTR AddSenderDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
-    case WM_INITDIALOG:
-      SetFocus(GetDlgItem(dialog, kControlFirstName));
-      return FALSE;
+    case WM_INITDIALOG: SetFocus(GetDlgItem(dialog, kControlFirstName)); return FALSE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) {
         WCHAR first[256] = {};

@@ -196,8 +196,10 @@ std::size_t BuildVCard(const OwnerInfo& owner, const SYSTEMTIME& utc, char* out,
   card.Line("VERSION:2.1");
   AddEncodedLine(card, "N;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:", name);
   AddEncodedLine(card, "FN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:", name);
-  if (owner.company[0]) AddEncodedLine(card, "ORG;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:", owner.company);
-  if (owner.notes[0]) AddEncodedLine(card, "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:", owner.notes);
+  if (owner.company[0])
+    AddEncodedLine(card, "ORG;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:", owner.company);
+  if (owner.notes[0])
+    AddEncodedLine(card, "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:", owner.notes);
   if (owner.telephone[0]) AddNarrowLine(card, "TEL;WORK;VOICE:", owner.telephone, 25);
   if (owner.address[0]) {
     AddEncodedLine(card, "ADR;WORK;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:;;", owner.address);
@@ -216,8 +218,8 @@ bool IsCardFileName(const WCHAR* name) {
   if (!name[0]) return false;
   for (int i = 0; name[i]; ++i) {
     const WCHAR c = name[i];
-    if (c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' ||
-        c == u'"' || c == u'<' || c == u'>' || c == u'|')
+    if (c < 0x20 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' ||
+        c == u'<' || c == u'>' || c == u'|')
       return false;
   }
   return true;

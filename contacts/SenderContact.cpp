@@ -81,4 +81,3 @@ void BuildSenderContact(const WCHAR* first, const WCHAR* last, const WCHAR* send
     AddText(contact, PIMPR_MOBILE_TELEPHONE_NUMBER, contact.mobile);
   }
 }
-

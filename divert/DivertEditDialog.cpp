@@ -214,9 +214,8 @@ INT_PTR DivertEditDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETTINGCHANGE: FitDialogToScreen(dialog); return TRUE;
     case WM_PAINT: PaintSeparatorLine(dialog); return TRUE;
     case WM_CTLCOLORSTATIC:
-      return reinterpret_cast<INT_PTR>(ColourStyledStatic(reinterpret_cast<HDC>(wParam),
-                                                          reinterpret_cast<HWND>(lParam),
-                                                          boldFont));
+      return reinterpret_cast<INT_PTR>(ColourStyledStatic(
+          reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), boldFont));
     case WM_DESTROY: ReleaseBoldFont(boldFont); return FALSE;
     default: return FALSE;
   }
@@ -225,6 +224,6 @@ INT_PTR DivertEditDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 int RunDivertEditDialog(HWND owner) {
-  return static_cast<int>(DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogDivertEdit),
-                                          owner, DivertEditDialogProc, 0));
+  return static_cast<int>(DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogDivertEdit), owner,
+                                          DivertEditDialogProc, 0));
 }

@@ -72,8 +72,8 @@ DWORD DivertApplyThread(LPVOID parameter) {
 // Sends the list (none: cancel all forwarding) and waits for the network's answer.
 bool SendForwarding(CellularLine& line, const LINEFORWARDLIST* list) {
   HCALL consultation = 0;
-  const LONG request = lineForward(line.hLine, 0, 0, list, kRingsBeforeNoAnswer, &consultation,
-                                   nullptr);
+  const LONG request =
+      lineForward(line.hLine, 0, 0, list, kRingsBeforeNoAnswer, &consultation, nullptr);
   if (request < 0) return false;
   return WaitForLineReply(line, request, kForwardReplyTimeoutMs) == 0;
 }
@@ -91,9 +91,9 @@ void RequestLineStatus(int mode) {
 }
 
 void StartDivertApply(int index) {
-  if (HANDLE thread = CreateThread(nullptr, 0, DivertApplyThread,
-                                   reinterpret_cast<LPVOID>(static_cast<std::intptr_t>(index)), 0,
-                                   nullptr))
+  if (HANDLE thread =
+          CreateThread(nullptr, 0, DivertApplyThread,
+                       reinterpret_cast<LPVOID>(static_cast<std::intptr_t>(index)), 0, nullptr))
     CloseHandle(thread);
 }
 

@@ -28,8 +28,7 @@ void ApplyDivertProfile(int index);
 int ReadForwardingState(CellularLine& line);
 // The first profile 0..7 that the network's numbers match, or -1. Reads the profiles into a
 // record of its own.
-int MatchDivertProfile(const WCHAR* uncond, const WCHAR* na, const WCHAR* busy,
-                       const WCHAR* noans);
+int MatchDivertProfile(const WCHAR* uncond, const WCHAR* na, const WCHAR* busy, const WCHAR* noans);
 // 1 when `a` and `b` agree over the length of the shorter one, counted from the end and
 // ignoring case; 0 when `b` is empty and `a` is not.
 int NumbersMatch(const WCHAR* a, const WCHAR* b);

@@ -151,8 +151,8 @@ BOOL OnInit(HWND dialog) {
     item.stateMask = LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED;
     item.state = INDEXTOSTATEIMAGEMASK(index == current ? kMarked : kUnmarked) |
                  (index == current ? LVIS_SELECTED | LVIS_FOCUSED : 0);
-    const int row = static_cast<int>(
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    const int row =
+        static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     if (row < 0) continue;
     ShowNumbers(list, row);
     if (index == current) SendMessageW(list, LVM_SETSELECTIONMARK, 0, row);
@@ -286,9 +286,8 @@ INT_PTR DivertListDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_SETTINGCHANGE: FitDialogToScreen(dialog); return TRUE;
     case WM_PAINT: PaintSeparatorLine(dialog); return TRUE;
     case WM_CTLCOLORSTATIC:
-      return reinterpret_cast<INT_PTR>(ColourStyledStatic(reinterpret_cast<HDC>(wParam),
-                                                          reinterpret_cast<HWND>(lParam),
-                                                          state.boldFont));
+      return reinterpret_cast<INT_PTR>(ColourStyledStatic(
+          reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), state.boldFont));
     case WM_DESTROY:
       ReleaseBoldFont(state.boldFont);
       DestroyMarks();

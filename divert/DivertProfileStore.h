@@ -6,8 +6,8 @@
 
 struct DivertProfile {
   WCHAR name[80];
-  WCHAR all[80];     // unconditional
-  WCHAR na[80];      // unreachable
+  WCHAR all[80];  // unconditional
+  WCHAR na[80];   // unreachable
   WCHAR busy[80];
   WCHAR noAnswer[80];
 };

@@ -57,8 +57,8 @@ LINEFORWARDLIST* BuildForwardList(const DivertProfile& profile, int index, bool*
 
 void ReadForwardingNumbers(const LINEADDRESSSTATUS* status, ForwardingNumbers& numbers) {
   numbers = ForwardingNumbers{};
-  const DWORD used = status->dwUsedSize < status->dwTotalSize ? status->dwUsedSize
-                                                              : status->dwTotalSize;
+  const DWORD used =
+      status->dwUsedSize < status->dwTotalSize ? status->dwUsedSize : status->dwTotalSize;
   const DWORD count = status->dwForwardNumEntries;
   const DWORD offset = status->dwForwardOffset;
   if (count == 0 || offset < sizeof(LINEADDRESSSTATUS) || offset > used) return;

@@ -41,8 +41,7 @@ void LineCallback(DWORD, DWORD message, DWORD_PTR instance, DWORD_PTR param1, DW
   line->replyResult = static_cast<LONG>(static_cast<DWORD>(param2));
 }
 
-int FindLineDevice(HLINEAPP lineApp, DWORD deviceCount, DWORD lowApi, DWORD highApi,
-                   LPCWSTR name) {
+int FindLineDevice(HLINEAPP lineApp, DWORD deviceCount, DWORD lowApi, DWORD highApi, LPCWSTR name) {
   int result = -1;
   for (DWORD device = 0; device < deviceCount; ++device) {
     DWORD version = 0;

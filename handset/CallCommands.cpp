@@ -12,10 +12,14 @@ std::string messenger(ScriptContext& context, const ScriptLine& line) {
   if (line.tokens.size() != 2) return usage;
   std::string error;
   bool done = false;
-  if (line.tokens[1] == "start") done = ppc::apps::start_messenger(context.device(), error);
-  else if (line.tokens[1] == "signin") done = ppc::apps::messenger_sign_in(context.device(), error);
-  else if (line.tokens[1] == "signout") done = ppc::apps::messenger_sign_out(context.device(), error);
-  else return usage;
+  if (line.tokens[1] == "start")
+    done = ppc::apps::start_messenger(context.device(), error);
+  else if (line.tokens[1] == "signin")
+    done = ppc::apps::messenger_sign_in(context.device(), error);
+  else if (line.tokens[1] == "signout")
+    done = ppc::apps::messenger_sign_out(context.device(), error);
+  else
+    return usage;
   return done ? "" : error;
 }
 
@@ -33,7 +37,8 @@ std::string expect_vibrate(ScriptContext& context, const ScriptLine& line) {
     return "usage: expect vibrate on|off";
   const bool on = ppc::hw::vibrator_on(context.device());
   if (on == (line.tokens[2] == "on")) return {};
-  return std::string("expected the vibrator ") + line.tokens[2] + ", found it " + (on ? "on" : "off");
+  return std::string("expected the vibrator ") + line.tokens[2] + ", found it " +
+         (on ? "on" : "off");
 }
 
 std::string expect_vibrated(ScriptContext& context, const ScriptLine& line) {

@@ -78,8 +78,8 @@ int run_handset(const std::vector<std::string>& args, std::ostream& out, std::os
   const std::string& name = args[i];
   for (const auto& command : subcommands()) {
     if (command.name != name) continue;
-    Invocation invocation{options, {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()},
-                          out, err};
+    Invocation invocation{
+        options, {args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()}, out, err};
     return command.run(invocation);
   }
   err << usage_text() << "handset: unknown command " << name << "\n";

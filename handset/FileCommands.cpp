@@ -26,28 +26,35 @@ void add_file_commands(CommandTable& table) {
                if (line.tokens.size() < 3 || line.tokens.size() > 4)
                  return "usage: file put PATH [TEXT]";
                const std::string text = line.tokens.size() == 4 ? line.tokens[3] : "";
-               DWORD code = ppc::fs::put_file(context.device(), ppc::kernel::to_utf16(line.tokens[2]), text);
-               return code == ERROR_SUCCESS ? "" : "cannot write " + line.tokens[2] + ": " + error_text(code);
+               DWORD code =
+                   ppc::fs::put_file(context.device(), ppc::kernel::to_utf16(line.tokens[2]), text);
+               return code == ERROR_SUCCESS
+                          ? ""
+                          : "cannot write " + line.tokens[2] + ": " + error_text(code);
              }});
   table.add({"file delete", "file delete PATH",
              [](ScriptContext& context, const ScriptLine& line) -> std::string {
                if (line.tokens.size() != 3) return "usage: file delete PATH";
-               DWORD code = ppc::fs::remove(context.device(), ppc::kernel::to_utf16(line.tokens[2]));
-               return code == ERROR_SUCCESS ? "" : "cannot delete " + line.tokens[2] + ": " + error_text(code);
-             }});
-  table.add({"expect file", "expect file PATH [TEXT]",
-             [](ScriptContext& context, const ScriptLine& line) -> std::string {
-               if (line.tokens.size() < 3 || line.tokens.size() > 4)
-                 return "usage: expect file PATH [TEXT]";
-               std::string text;
                DWORD code =
-                   ppc::fs::read_file(context.device(), ppc::kernel::to_utf16(line.tokens[2]), text);
-               if (code != ERROR_SUCCESS)
-                 return "expected the file " + line.tokens[2] + ", found none (" + error_text(code) + ")";
-               if (line.tokens.size() == 4 && text != line.tokens[3])
-                 return "expected the file to hold \"" + line.tokens[3] + "\", found \"" + text + "\"";
-               return "";
+                   ppc::fs::remove(context.device(), ppc::kernel::to_utf16(line.tokens[2]));
+               return code == ERROR_SUCCESS
+                          ? ""
+                          : "cannot delete " + line.tokens[2] + ": " + error_text(code);
              }});
+  table.add(
+      {"expect file", "expect file PATH [TEXT]",
+       [](ScriptContext& context, const ScriptLine& line) -> std::string {
+         if (line.tokens.size() < 3 || line.tokens.size() > 4)
+           return "usage: expect file PATH [TEXT]";
+         std::string text;
+         DWORD code =
+             ppc::fs::read_file(context.device(), ppc::kernel::to_utf16(line.tokens[2]), text);
+         if (code != ERROR_SUCCESS)
+           return "expected the file " + line.tokens[2] + ", found none (" + error_text(code) + ")";
+         if (line.tokens.size() == 4 && text != line.tokens[3])
+           return "expected the file to hold \"" + line.tokens[3] + "\", found \"" + text + "\"";
+         return "";
+       }});
 }
 
 }  // namespace handset

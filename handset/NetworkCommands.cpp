@@ -77,10 +77,14 @@ std::string network_fault_command(ScriptContext& context, const ScriptLine& line
       "network fault status-fails first|second";
   if (line.tokens.size() == 3) {
     const std::string& word = line.tokens[2];
-    if (word == "reject") set_network_fault(context.device(), RequestFault::Reject);
-    else if (word == "reject-later") set_network_fault(context.device(), RequestFault::RejectLater);
-    else if (word == "none") clear_network_faults(context.device());
-    else return usage;
+    if (word == "reject")
+      set_network_fault(context.device(), RequestFault::Reject);
+    else if (word == "reject-later")
+      set_network_fault(context.device(), RequestFault::RejectLater);
+    else if (word == "none")
+      clear_network_faults(context.device());
+    else
+      return usage;
     return {};
   }
   if (line.tokens.size() == 4 && line.tokens[2] == "delay") {
@@ -90,10 +94,12 @@ std::string network_fault_command(ScriptContext& context, const ScriptLine& line
     return {};
   }
   if (line.tokens.size() == 4 && line.tokens[2] == "status-fails") {
-    if (line.tokens[3] == "first") set_network_status_fault(context.device(), StatusFault::First);
+    if (line.tokens[3] == "first")
+      set_network_status_fault(context.device(), StatusFault::First);
     else if (line.tokens[3] == "second")
       set_network_status_fault(context.device(), StatusFault::Second);
-    else return usage;
+    else
+      return usage;
     return {};
   }
   return usage;
@@ -151,7 +157,8 @@ void add_network_commands(CommandTable& table) {
   table.add({"set operator", "set operator NAME", set_operator_command});
   table.add({"set radio", "set radio on|off|unavailable|searching|noservice", set_radio_command});
   table.add({"set lines", "set lines NAME...", set_lines_command});
-  table.add({"set line", "set line fail-negotiate ID | set line fail-open COUNT", set_line_command});
+  table.add(
+      {"set line", "set line fail-negotiate ID | set line fail-open COUNT", set_line_command});
   table.add({"network forwarding", "network forwarding CONDITION NUMBER|off",
              network_forwarding_command});
   table.add({"network fault",
@@ -161,8 +168,8 @@ void add_network_commands(CommandTable& table) {
   table.add({"expect network forwarding", "expect network forwarding CONDITION NUMBER|off",
              expect_forwarding});
   table.add({"expect network requests", "expect network requests N", expect_requests});
-  table.add({"expect network last-request", "expect network last-request cancel|CONDITION=NUMBER...",
-             expect_last_request});
+  table.add({"expect network last-request",
+             "expect network last-request cancel|CONDITION=NUMBER...", expect_last_request});
 }
 
 }  // namespace handset

@@ -17,11 +17,13 @@ using ppc::kernel::to_utf16;
 using ppc::kernel::to_utf8;
 
 std::string set_owner(ScriptContext& context, const ScriptLine& line) {
-  if (line.tokens.size() != 4) return "usage: set owner name|company|address|telephone|email|notes TEXT";
+  if (line.tokens.size() != 4)
+    return "usage: set owner name|company|address|telephone|email|notes TEXT";
   std::string error;
   // A script writes a line break in the address as \r\n, as a user types it on two lines.
   std::string text = line.tokens[3];
-  for (std::size_t at; (at = text.find("\\r\\n")) != std::string::npos;) text.replace(at, 4, "\r\n");
+  for (std::size_t at; (at = text.find("\\r\\n")) != std::string::npos;)
+    text.replace(at, 4, "\r\n");
   if (!ppc::pim::set_owner(context.device(), line.tokens[2], to_utf16(text), error)) return error;
   return {};
 }
@@ -31,8 +33,8 @@ std::string set_clock(ScriptContext& context, const ScriptLine& line) {
   SYSTEMTIME utc{};
   int year, month, day, hour, minute, second;
   char zone = 0, end = 0;
-  if (std::sscanf(line.tokens[2].c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%c", &year, &month, &day,
-                  &hour, &minute, &second, &zone, &end) != 7 ||
+  if (std::sscanf(line.tokens[2].c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%c", &year, &month, &day, &hour,
+                  &minute, &second, &zone, &end) != 7 ||
       zone != 'Z')
     return "\"" + line.tokens[2] + "\" is no UTC time (write it as 2026-12-22T09:30:00Z)";
   utc.wYear = static_cast<WORD>(year);
@@ -81,9 +83,12 @@ std::string expect_beamed(ScriptContext& context, const ScriptLine& line) {
 std::string visible(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out.size() > 400 ? out.substr(0, 400) + "..." : out;
 }
@@ -96,7 +101,8 @@ std::string expect_file_lines(ScriptContext& context, const ScriptLine& line) {
   std::string text;
   const DWORD code = ppc::fs::read_file(context.device(), to_utf16(line.tokens[2]), text);
   if (code != ERROR_SUCCESS)
-    return "expected the file " + line.tokens[2] + ", found none (error " + std::to_string(code) + ")";
+    return "expected the file " + line.tokens[2] + ", found none (error " + std::to_string(code) +
+           ")";
   if (text == wanted) return {};
   return "expected the file to hold exactly\n  " + visible(wanted) + "\nfound\n  " + visible(text);
 }

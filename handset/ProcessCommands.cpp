@@ -61,8 +61,8 @@ void add_process_commands(CommandTable& table) {
                }
                std::string wanted = line.tokens[2];
                if (line.tokens.size() == 4) wanted += " with \"" + line.tokens[3] + "\"";
-               return "expected " + wanted + " to have been started; started: " +
-                      started_list(context.device());
+               return "expected " + wanted +
+                      " to have been started; started: " + started_list(context.device());
              }});
   table.add({"expect running", "expect running PROGRAM [COUNT]",
              [](ScriptContext& context, const ScriptLine& line) -> std::string {
@@ -81,7 +81,8 @@ void add_process_commands(CommandTable& table) {
                  if (!p.ended && program_matches(context.device(), line.tokens[2], p.path))
                    ++running;
                if (wanted < 0 ? running > 0 : running == wanted) return "";
-               return "expected " + (wanted < 0 ? std::string("at least one") : std::to_string(wanted)) +
+               return "expected " +
+                      (wanted < 0 ? std::string("at least one") : std::to_string(wanted)) +
                       " running " + line.tokens[2] + ", found " + std::to_string(running);
              }});
   table.add({"expect exited", "expect exited PROGRAM CODE",

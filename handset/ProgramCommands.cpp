@@ -74,7 +74,8 @@ int screenshot(Invocation& call) {
       return call.usage_error("screenshot: unknown argument " + args[i]);
     }
   }
-  if (file.empty()) return call.usage_error("usage: handset screenshot FILE.png [--after DURATION]");
+  if (file.empty())
+    return call.usage_error("usage: handset screenshot FILE.png [--after DURATION]");
   auto opened = open_handset(call.options, call.err);
   if (!opened.device) return 1;
   std::ostringstream log;  // the steps' own lines; this command prints the file name only
@@ -111,25 +112,29 @@ int reg(Invocation& call) {
 }  // namespace
 
 void add_device_subcommands(std::vector<Subcommand>& table) {
-  table.push_back({"boot",
-                   "  boot [--for DURATION] [--realtime] [--screenshot FILE.png]\n"
-                   "                                       boot the device and run it (default 30s), then\n"
-                   "                                       write the screen as PNG\n",
-                   boot});
-  table.push_back({"screenshot",
-                   "  screenshot FILE.png [--after DURATION]\n"
-                   "                                       boot, run (default: until idle), write the screen\n",
-                   screenshot});
-  table.push_back({"run", "  run SCRIPT                           run a scenario script in virtual time\n",
+  table.push_back(
+      {"boot",
+       "  boot [--for DURATION] [--realtime] [--screenshot FILE.png]\n"
+       "                                       boot the device and run it (default 30s), then\n"
+       "                                       write the screen as PNG\n",
+       boot});
+  table.push_back(
+      {"screenshot",
+       "  screenshot FILE.png [--after DURATION]\n"
+       "                                       boot, run (default: until idle), write the screen\n",
+       screenshot});
+  table.push_back({"run",
+                   "  run SCRIPT                           run a scenario script in virtual time\n",
                    run});
 }
 
 void add_registry_subcommand(std::vector<Subcommand>& table) {
-  table.push_back({"reg",
-                   "  reg export [KEY]                     print the registry (or one key) as .reg text\n"
-                   "  reg import FILE                      import a .reg file (all or nothing)\n"
-                   "  reg query KEY [VALUE]                print a key's values, or one value\n",
-                   reg});
+  table.push_back(
+      {"reg",
+       "  reg export [KEY]                     print the registry (or one key) as .reg text\n"
+       "  reg import FILE                      import a .reg file (all or nothing)\n"
+       "  reg query KEY [VALUE]                print a key's values, or one value\n",
+       reg});
 }
 
 }  // namespace handset

@@ -117,7 +117,8 @@ std::string describe_value(DWORD type, const std::vector<std::uint8_t>& bytes) {
     case REG_EXPAND_SZ: {
       const bool terminated = bytes.size() >= 2 && bytes.size() % 2 == 0 &&
                               bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0;
-      std::u16string text = utf16(0, terminated ? bytes.size() - 2 : bytes.size() & ~std::size_t{1});
+      std::u16string text =
+          utf16(0, terminated ? bytes.size() - 2 : bytes.size() & ~std::size_t{1});
       std::string out = std::string(type == REG_SZ ? "sz" : "expand_sz") + " \"" +
                         ppc::kernel::to_utf8(text) + "\"";
       if (!terminated || text.find(u'\0') != std::u16string::npos)

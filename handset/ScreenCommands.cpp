@@ -105,15 +105,9 @@ CommandHandler stylus_command(Stylus what, const char* usage) {
     if (!device_on(context)) return kDeviceOff;
     auto& device = context.device();
     switch (what) {
-      case Stylus::Tap:
-        ppc::user::tap(device, x, y);
-        break;
-      case Stylus::Down:
-        ppc::user::stylus_down(device, x, y);
-        break;
-      case Stylus::Up:
-        ppc::user::stylus_up(device, x, y);
-        break;
+      case Stylus::Tap: ppc::user::tap(device, x, y); break;
+      case Stylus::Down: ppc::user::stylus_down(device, x, y); break;
+      case Stylus::Up: ppc::user::stylus_up(device, x, y); break;
     }
     return settle(context);
   };

@@ -40,8 +40,8 @@ class ScriptContext;
 using CommandHandler = std::function<std::string(ScriptContext&, const ScriptLine&)>;
 
 struct CommandSpec {
-  std::string name;        // first token(s), e.g. "reg set" or "expect reg"
-  std::string usage;       // shown when the line is wrong
+  std::string name;   // first token(s), e.g. "reg set" or "expect reg"
+  std::string usage;  // shown when the line is wrong
   CommandHandler handler;
 };
 

@@ -60,18 +60,18 @@ void add_core_commands(CommandTable& table) {
                context.set_booted();
                return context.run_for(0);
              }});
-  table.add({"wait", "wait DURATION",
-             [](ScriptContext& context, const ScriptLine& line) -> std::string {
-               if (line.tokens.size() != 2) return "usage: wait DURATION";
-               auto ms = parse_duration(line.tokens[1]);
-               if (!ms)
-                 return "not a duration: \"" + quote_short(line.tokens[1]) +
-                        "\" (write 500ms, 8s, 2m, 1h)";
-               if (*ms > kMaxWaitMs)
-                 return "wait " + quote_short(line.tokens[1]) +
-                        " is longer than the longest wait, 168h (a week)";
-               return context.run_for(*ms);
-             }});
+  table.add(
+      {"wait", "wait DURATION", [](ScriptContext& context, const ScriptLine& line) -> std::string {
+         if (line.tokens.size() != 2) return "usage: wait DURATION";
+         auto ms = parse_duration(line.tokens[1]);
+         if (!ms)
+           return "not a duration: \"" + quote_short(line.tokens[1]) +
+                  "\" (write 500ms, 8s, 2m, 1h)";
+         if (*ms > kMaxWaitMs)
+           return "wait " + quote_short(line.tokens[1]) +
+                  " is longer than the longest wait, 168h (a week)";
+         return context.run_for(*ms);
+       }});
 }
 
 std::string run_command(ScriptContext& context, std::vector<std::string> tokens) {

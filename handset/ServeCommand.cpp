@@ -49,8 +49,7 @@ int serve(Invocation& call) {
   ppc::kernel::Device& device = *opened.device;
   call.out << "device: " << call.options.device_dir.string() << "\n";
   std::string error;
-  if (!ppc::shell::boot_device(device, error))
-    return call.usage_error("boot failed: " + error);
+  if (!ppc::shell::boot_device(device, error)) return call.usage_error("boot failed: " + error);
   int code = 0;
   {
     WebScreen screen(device);
@@ -77,8 +76,8 @@ int serve(Invocation& call) {
       std::signal(SIGINT, previous_int);
       std::signal(SIGTERM, previous_term);
       if (outcome.end == ServeOutcome::End::DeviceStopped) {
-        call.err << "handset: the device stopped: "
-                 << ppc::kernel::to_string(outcome.result.status) << "\n"
+        call.err << "handset: the device stopped: " << ppc::kernel::to_string(outcome.result.status)
+                 << "\n"
                  << outcome.result.report << "\n";
         code = 1;
       }
@@ -91,11 +90,12 @@ int serve(Invocation& call) {
 }  // namespace
 
 void add_serve_subcommand(std::vector<Subcommand>& table) {
-  table.push_back({"serve",
-                   "  serve [--port N] [--bind ADDR] [--for DURATION]\n"
-                   "                                       boot and run in real time, with the screen in a\n"
-                   "                                       browser at http://127.0.0.1:N/ (default 8240)\n",
-                   serve});
+  table.push_back(
+      {"serve",
+       "  serve [--port N] [--bind ADDR] [--for DURATION]\n"
+       "                                       boot and run in real time, with the screen in a\n"
+       "                                       browser at http://127.0.0.1:N/ (default 8240)\n",
+       serve});
 }
 
 }  // namespace handset

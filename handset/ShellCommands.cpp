@@ -142,8 +142,8 @@ CommandHandler expect_trace(bool wanted) {
       return "expected a trace event " + kind + " with those fields since the mark, found:" +
              describe_events(ppc::kernel::events_since_mark(context.device()), kind);
     if (!wanted && !found.empty())
-      return "expected no trace event " + kind + " with those fields since the mark, found:" +
-             describe_events(found, kind);
+      return "expected no trace event " + kind +
+             " with those fields since the mark, found:" + describe_events(found, kind);
     return {};
   };
 }

@@ -49,7 +49,8 @@ std::string run_settings_page(ScriptContext& context, std::function<void()> chan
 }  // namespace
 
 void add_sound_commands(CommandTable& table) {
-  table.add({"set sound", "set sound volume|ringer LEVEL | set sound tone NAME | set sound mode vibrate|silent",
+  table.add({"set sound",
+             "set sound volume|ringer LEVEL | set sound tone NAME | set sound mode vibrate|silent",
              [](ScriptContext& context, const ScriptLine& line) -> std::string {
                const char* usage =
                    "usage: set sound volume LEVEL | set sound ringer LEVEL | set sound tone NAME | "

@@ -29,8 +29,8 @@ std::string open_window(ScriptContext& context, const ScriptLine& line) {
     if (t[5] != "none") icon = t[5];
   }
   std::string error;
-  if (!ppc::apps::open_test_window(context.device(), to_utf16(t[2]), to_utf16(t[3]),
-                                   to_utf16(icon), error))
+  if (!ppc::apps::open_test_window(context.device(), to_utf16(t[2]), to_utf16(t[3]), to_utf16(icon),
+                                   error))
     return error;
   return "";
 }

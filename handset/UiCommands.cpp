@@ -68,7 +68,8 @@ std::string quote_text(const std::u16string& text) { return "\"" + to_utf8(text)
 
 std::string item_texts(const UiWindow& control) {
   std::string out;
-  for (const auto& item : control.state.items) out += (out.empty() ? "" : " ") + quote_text(item.text);
+  for (const auto& item : control.state.items)
+    out += (out.empty() ? "" : " ") + quote_text(item.text);
   return out.empty() ? "no items" : out;
 }
 
@@ -86,9 +87,7 @@ struct Expectation {
   std::string name;  // "control 1051"
 
   const std::vector<std::string>& t() const { return line.tokens; }
-  std::string found(const std::string& what) const {
-    return "expected " + name + " " + what;
-  }
+  std::string found(const std::string& what) const { return "expected " + name + " " + what; }
 };
 
 std::string need_items(const Expectation& e) {
@@ -106,7 +105,8 @@ std::string expect_text(const Expectation& e) {
 }
 
 std::string expect_flag(const Expectation& e) {
-  if (e.t().size() != 4) return "usage: expect control ID checked|unchecked|visible|hidden|enabled|disabled";
+  if (e.t().size() != 4)
+    return "usage: expect control ID checked|unchecked|visible|hidden|enabled|disabled";
   const std::string& what = e.t()[3];
   bool actual = false;
   bool wanted = true;
@@ -194,7 +194,8 @@ std::string expect_item(const Expectation& e) {
   if (!item) return error;
   const std::u16string wanted = to_utf16(e.t()[5]);
   if (item->text == wanted) return "";
-  return e.found("item " + e.t()[4] + " to be " + quote_text(wanted) + ", found " + quote_text(item->text));
+  return e.found("item " + e.t()[4] + " to be " + quote_text(wanted) + ", found " +
+                 quote_text(item->text));
 }
 
 std::string expect_cell(const Expectation& e) {
@@ -324,13 +325,27 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},       {"up", VK_UP},
-    {"down", VK_DOWN},    {"left", VK_LEFT},     {"right", VK_RIGHT},   {"backspace", VK_BACK},
-    {"space", VK_SPACE},  {"home", VK_HOME},     {"end", VK_END},       {"delete", VK_DELETE},
+    {"enter", VK_RETURN},
+    {"escape", VK_ESCAPE},
+    {"tab", VK_TAB},
+    {"up", VK_UP},
+    {"down", VK_DOWN},
+    {"left", VK_LEFT},
+    {"right", VK_RIGHT},
+    {"backspace", VK_BACK},
+    {"space", VK_SPACE},
+    {"home", VK_HOME},
+    {"end", VK_END},
+    {"delete", VK_DELETE},
     // The handset's own buttons: the soft keys under the menu bar, the green and red phone
     // keys, the d-pad's action press and the volume rocker (as the platform numbers them).
-    {"soft1", 0x70},      {"soft2", 0x71},       {"talk", 0x72},        {"hang-up", 0x73},
-    {"action", VK_RETURN}, {"volume-up", 0x75},  {"volume-down", 0x76},
+    {"soft1", 0x70},
+    {"soft2", 0x71},
+    {"talk", 0x72},
+    {"hang-up", 0x73},
+    {"action", VK_RETURN},
+    {"volume-up", 0x75},
+    {"volume-down", 0x76},
 };
 
 std::string press_key(ScriptContext& context, const ScriptLine& line) {
@@ -392,7 +407,8 @@ std::string ui_dump(ScriptContext& context, const ScriptLine& line) {
   if (!device_on(context)) return kDeviceOff;
   if (auto error = settled(context); !error.empty()) return error;
   std::ofstream out(line.tokens[2]);
-  out << ui_tree_json(context.device()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+  out << ui_tree_json(context.device())
+             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
       << "\n";
   out.close();
   if (!out) return "cannot write the UI tree to " + line.tokens[2];

@@ -70,7 +70,8 @@ void WebScreen::install_console_routes() {
   using httplib::Request;
   using httplib::Response;
   console_log_ = std::make_unique<std::ostringstream>();
-  console_ = std::make_unique<ScriptContext>(device_, std::filesystem::current_path(), *console_log_);
+  console_ =
+      std::make_unique<ScriptContext>(device_, std::filesystem::current_path(), *console_log_);
   console_->set_booted();
   server_->Get("/frame", [this](const Request& request, Response& response) {
     get_frame(request, response);
@@ -123,7 +124,9 @@ void WebScreen::get_trace(const httplib::Request& request, httplib::Response& re
 void WebScreen::get_registry(const httplib::Request& request, httplib::Response& response) {
   const std::string text = request.has_param("key") ? request.get_param_value("key") : "HKCU";
   const auto path = parse_key_path(text);
-  if (!path) return reply_error(response, 400, "\"" + text + "\" is no registry key (HKCU\\..., HKLM\\..., HKCR\\...)");
+  if (!path)
+    return reply_error(response, 400,
+                       "\"" + text + "\" is no registry key (HKCU\\..., HKLM\\..., HKCR\\...)");
   auto contents = ppc::registry::key_contents(device_, *path);
   if (!contents.ok()) return reply_error(response, 404, "no key " + text);
   json subkeys = json::array();
@@ -135,8 +138,8 @@ void WebScreen::get_registry(const httplib::Request& request, httplib::Response&
                       {"data", describe_value(value.type, value.data)}});
   }
   response.set_header("Cache-Control", "no-store");
-  response.set_content(dump({{"key", text}, {"subkeys", std::move(subkeys)}, {"values", std::move(values)}}),
-                       kJson);
+  response.set_content(
+      dump({{"key", text}, {"subkeys", std::move(subkeys)}, {"values", std::move(values)}}), kJson);
 }
 
 void WebScreen::post_command(const httplib::Request& request, httplib::Response& response) {
@@ -144,10 +147,12 @@ void WebScreen::post_command(const httplib::Request& request, httplib::Response&
   auto line = body_field(request, "line", error);
   if (!line) return reply_error(response, 400, error);
   if (line->size() > kMaxCommandLength)
-    return reply_error(response, 400, "the command is longer than " + std::to_string(kMaxCommandLength) + " characters");
+    return reply_error(
+        response, 400,
+        "the command is longer than " + std::to_string(kMaxCommandLength) + " characters");
   device_.trace().record("web.command", {{"line", *line}});
-  auto answer = on_driver([this, text = *line] { return run_command_line(*console_, text); },
-                          kCommandWait);
+  auto answer =
+      on_driver([this, text = *line] { return run_command_line(*console_, text); }, kCommandWait);
   if (!answer) return reply_error(response, 504, "the command is still running");
   if (!answer->empty()) return reply_error(response, 400, *answer);
   response.set_content("{\"ok\":true}\n", kJson);
@@ -158,16 +163,20 @@ void WebScreen::post_time(const httplib::Request& request, httplib::Response& re
   if (body.is_discarded() || !body.is_object())
     return reply_error(response, 400, "the body must be a JSON object");
   if (auto step = body.find("step"); step != body.end()) {
-    if (!step->is_string()) return reply_error(response, 400, "step must be a duration such as \"500ms\"");
+    if (!step->is_string())
+      return reply_error(response, 400, "step must be a duration such as \"500ms\"");
     const auto ms = parse_duration(step->get<std::string>());
     if (!ms || *ms > 24ull * 3600 * 1000)
-      return reply_error(response, 400, "step must be a duration of at most 24h, such as \"500ms\"");
+      return reply_error(response, 400,
+                         "step must be a duration of at most 24h, such as \"500ms\"");
     if (speed_.load() != Speed::Paused) return reply_error(response, 400, "pause the clock first");
     auto answer = on_driver(
         [this, ms = *ms]() -> std::string {
           device_.scheduler().set_realtime(false);
           auto result = device_.run_for(ms);
-          return result.ok() ? "" : std::string("the device stopped: ") + ppc::kernel::to_string(result.status);
+          return result.ok()
+                     ? ""
+                     : std::string("the device stopped: ") + ppc::kernel::to_string(result.status);
         },
         kCommandWait);
     if (!answer) return reply_error(response, 504, "the step is still running");
@@ -179,11 +188,16 @@ void WebScreen::post_time(const httplib::Request& request, httplib::Response& re
   if (mode == body.end() || !mode->is_string())
     return reply_error(response, 400, "mode must be pause, 1x, 10x or fast (or give a step)");
   const std::string text = mode->get<std::string>();
-  if (text == "pause") speed_ = Speed::Paused;
-  else if (text == "1x") speed_ = Speed::Real;
-  else if (text == "10x") speed_ = Speed::Ten;
-  else if (text == "fast") speed_ = Speed::Fast;
-  else return reply_error(response, 400, "mode must be pause, 1x, 10x or fast");
+  if (text == "pause")
+    speed_ = Speed::Paused;
+  else if (text == "1x")
+    speed_ = Speed::Real;
+  else if (text == "10x")
+    speed_ = Speed::Ten;
+  else if (text == "fast")
+    speed_ = Speed::Fast;
+  else
+    return reply_error(response, 400, "mode must be pause, 1x, 10x or fast");
   device_.trace().record("web.time", {{"mode", text}});
   response.set_content("{\"ok\":true}\n", kJson);
 }

@@ -82,7 +82,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> parse_form(std::
     if (pair.empty()) continue;
     const std::size_t eq = pair.find('=');
     auto name = url_decode(pair.substr(0, eq));
-    auto value = url_decode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+    auto value =
+        url_decode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
     if (!name || !value) return std::nullopt;
     fields.emplace_back(std::move(*name), std::move(*value));
   }
@@ -234,8 +235,7 @@ std::optional<StylusRequest> parse_stylus_request(std::string_view content_type,
   return request;
 }
 
-WebScreen::WebScreen(ppc::kernel::Device& device)
-    : device_(device) {}
+WebScreen::WebScreen(ppc::kernel::Device& device) : device_(device) {}
 
 WebScreen::~WebScreen() { stop(); }
 
@@ -349,8 +349,7 @@ bool WebScreen::request_allowed(const httplib::Request& request, std::string& wh
   // A page of another site may make the browser send requests here; a name other than a
   // loopback one in Host means such a page rebound its own name to us.
   const std::string host = request.get_header_value("Host");
-  if (is_loopback_address(address_) && !host.empty() &&
-      !is_loopback_address(host_name(host))) {
+  if (is_loopback_address(address_) && !host.empty() && !is_loopback_address(host_name(host))) {
     why = "this server answers only to loopback names";
     return false;
   }
@@ -383,21 +382,20 @@ void WebScreen::install_routes() {
     }
     return Server::HandlerResponse::Unhandled;
   });
-  server_->set_error_handler(Server::HandlerWithResponse([](const Request& request,
-                                                            Response& response) {
-    if (!response.body.empty()) return Server::HandlerResponse::Unhandled;
-    if (response.status == 404)
-      reply_error(response, 404, "no such page: " + request.method + " " + request.path);
-    else if (response.status == 400)
-      reply_error(response, 400, "the request is malformed (a POST needs a Content-Length)");
-    else
-      reply_error(response, response.status, "error " + std::to_string(response.status));
-    return Server::HandlerResponse::Handled;
-  }));
-  server_->set_exception_handler(
-      [](const Request&, Response& response, std::exception_ptr) {
-        reply_error(response, 500, "the request failed inside the simulator");
-      });
+  server_->set_error_handler(
+      Server::HandlerWithResponse([](const Request& request, Response& response) {
+        if (!response.body.empty()) return Server::HandlerResponse::Unhandled;
+        if (response.status == 404)
+          reply_error(response, 404, "no such page: " + request.method + " " + request.path);
+        else if (response.status == 400)
+          reply_error(response, 400, "the request is malformed (a POST needs a Content-Length)");
+        else
+          reply_error(response, response.status, "error " + std::to_string(response.status));
+        return Server::HandlerResponse::Handled;
+      }));
+  server_->set_exception_handler([](const Request&, Response& response, std::exception_ptr) {
+    reply_error(response, 500, "the request failed inside the simulator");
+  });
   server_->Get("/", [](const Request&, Response& response) {
     const std::string_view page = web_page();
     response.set_header("Cache-Control", "no-store");
@@ -487,8 +485,8 @@ void WebScreen::post_stylus(const httplib::Request& request, httplib::Response& 
   switch (stylus->kind) {
     case StylusRequest::Kind::Down: ppc::user::stylus_down(device_, stylus->x, stylus->y); break;
     case StylusRequest::Kind::Move:
-      device_.trace().record("stylus.move", {{"x", std::to_string(stylus->x)},
-                                             {"y", std::to_string(stylus->y)}});
+      device_.trace().record("stylus.move",
+                             {{"x", std::to_string(stylus->x)}, {"y", std::to_string(stylus->y)}});
       ppc::user::stylus_move(device_, stylus->x, stylus->y);
       break;
     case StylusRequest::Kind::Up: ppc::user::stylus_up(device_, stylus->x, stylus->y); break;

@@ -78,7 +78,7 @@ bool SavePhoneProfile(int index) {
 // last, so a first run cut short (a kill, a power loss) leaves no P0 or an incomplete set, and
 // the defaults are written again at the next start; a finished one is never redone.
 bool PhoneProfilesMissing() {
-  static const WCHAR* const kValues[] = {u"Name",   u"Sound",   u"SYSVOL",     u"PHNVOL",
+  static const WCHAR* const kValues[] = {u"Name",     u"Sound",   u"SYSVOL",     u"PHNVOL",
                                          u"RINGTYPE", u"VIBRATE", u"CALLVIBRATE"};
   for (int n = 0; n < kPhoneProfileCount; ++n) {
     WCHAR keyName[8];
@@ -87,8 +87,8 @@ bool PhoneProfilesMissing() {
     if (!key) return true;
     bool complete = true;
     for (const WCHAR* value : kValues)
-      complete = complete && RegQueryValueExW(key, value, nullptr, nullptr, nullptr, nullptr) ==
-                                 ERROR_SUCCESS;
+      complete = complete &&
+                 RegQueryValueExW(key, value, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     RegCloseKey(key);
     if (!complete) return true;
   }

@@ -29,7 +29,8 @@ void SetCurrentPhoneProfileIndex(int index) { today.phoneProfileIndex = index; }
 void PersistCurrentPhoneProfileIndex(HWND dialog) {
   SaveCurrentPhoneProfileIndex();
   if (HWND resident = FindWindowW(kResidentClass, nullptr))
-    PostMessageW(resident, MSG_RELOAD_PHONE_PROFILE, 0, reinterpret_cast<LPARAM>(GetParent(dialog)));
+    PostMessageW(resident, MSG_RELOAD_PHONE_PROFILE, 0,
+                 reinterpret_cast<LPARAM>(GetParent(dialog)));
 }
 
 #endif

@@ -52,7 +52,8 @@ BOOL OnInitDialog(HWND dialog) {
   SetWindowLongW(GetDlgItem(dialog, kControlSystemVolumeLabel), GWL_USERDATA, kStaticBold);
   SetWindowLongW(GetDlgItem(dialog, kControlRingerVolumeLabel), GWL_USERDATA, kStaticBold);
   FillRingTypes(dialog);
-  FillRingtoneLists(GetDlgItem(dialog, kControlRingtoneFiles), GetDlgItem(dialog, kControlRingtone));
+  FillRingtoneLists(GetDlgItem(dialog, kControlRingtoneFiles),
+                    GetDlgItem(dialog, kControlRingtone));
   Item(dialog, kControlSystemVolume, TBM_SETRANGE, TRUE, MAKELONG(0, 5));
   Item(dialog, kControlRingerVolume, TBM_SETRANGE, TRUE, MAKELONG(0, 5));
 
@@ -66,8 +67,10 @@ BOOL OnInitDialog(HWND dialog) {
   const int ringtone =
       FindRingtone(GetDlgItem(dialog, kControlRingtoneFiles), LoadedPhoneProfile.sound);
   Item(dialog, kControlRingtone, CB_SETCURSEL, static_cast<WPARAM>(ringtone));
-  CheckDlgButton(dialog, kControlVibrateOnly, LoadedPhoneProfile.vibrate ? UINT{BST_CHECKED} : UINT{BST_UNCHECKED});
-  CheckDlgButton(dialog, kControlCallVibrate, LoadedPhoneProfile.callVibrate ? UINT{BST_CHECKED} : UINT{BST_UNCHECKED});
+  CheckDlgButton(dialog, kControlVibrateOnly,
+                 LoadedPhoneProfile.vibrate ? UINT{BST_CHECKED} : UINT{BST_UNCHECKED});
+  CheckDlgButton(dialog, kControlCallVibrate,
+                 LoadedPhoneProfile.callVibrate ? UINT{BST_CHECKED} : UINT{BST_UNCHECKED});
   SetFocus(GetDlgItem(dialog, kControlSystemVolume));
   return FALSE;  // the focus is set
 }
@@ -141,7 +144,8 @@ INT_PTR ProfileEditProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       return reinterpret_cast<INT_PTR>(ColourStyledStatic(
           reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), editDialog.boldFont));
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) OnOk(dialog);
+      if (LOWORD(wParam) == IDOK)
+        OnOk(dialog);
       else if (LOWORD(wParam) == kControlRingtonePreview && HIWORD(wParam) == BN_CLICKED)
         OnPreview(dialog);
       return TRUE;
@@ -155,8 +159,8 @@ INT_PTR ProfileEditProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 HWND OpenProfileEditWindow() { return editDialog.window; }
 
 int ProfileEditDialog(HWND owner) {
-  const INT_PTR result = DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogProfileEdit),
-                                         owner, ProfileEditProc, 0);
+  const INT_PTR result = DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogProfileEdit), owner,
+                                         ProfileEditProc, 0);
   editDialog = EditDialogState{};
   return result == 1 ? 1 : 0;
 }

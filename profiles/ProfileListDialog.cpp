@@ -53,9 +53,8 @@ int ItemProfile(HWND list, int item) {
 }
 
 int ItemStateImage(HWND list, int item) {
-  const auto state =
-      static_cast<UINT>(SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item),
-                                     LVIS_STATEIMAGEMASK));
+  const auto state = static_cast<UINT>(
+      SendMessageW(list, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK));
   return static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
 }
 
@@ -148,8 +147,8 @@ void OnSize(HWND dialog) {
   SetWindowPos(help, nullptr, 0, 0, width - 20, helpRect.bottom - helpRect.top,
                SWP_NOMOVE | SWP_NOZORDER);
   SetWindowPos(List(dialog), nullptr, 8, 50, width - 16, height - 133, SWP_NOZORDER);
-  SetWindowPos(GetDlgItem(dialog, kControlProfileEditButton), nullptr, width - 70, height - 75,
-               60, 20, SWP_NOZORDER);
+  SetWindowPos(GetDlgItem(dialog, kControlProfileEditButton), nullptr, width - 70, height - 75, 60,
+               20, SWP_NOZORDER);
   SendMessageW(List(dialog), LVM_SETCOLUMNWIDTH, 0, width - 40);
 }
 
@@ -205,8 +204,7 @@ BOOL OnNotify(HWND dialog, const NMHDR& header) {
       SetWindowLongW(dialog, DWL_MSGRESULT,
                      OnEndLabelEdit(list, reinterpret_cast<const NMLVDISPINFOW&>(header)));
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -256,8 +254,10 @@ INT_PTR ProfileListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NOTIFY: return OnNotify(dialog, *reinterpret_cast<const NMHDR*>(lParam));
     case WM_COMMAND:
       // Only the title-bar OK ends the dialog; there is no Cancel.
-      if (wParam == PPC_OK_BUTTON_COMMAND) OnOk(dialog);
-      else if (LOWORD(wParam) == kControlProfileEditButton) OnEditButton(dialog);
+      if (wParam == PPC_OK_BUTTON_COMMAND)
+        OnOk(dialog);
+      else if (LOWORD(wParam) == kControlProfileEditButton)
+        OnEditButton(dialog);
       return TRUE;
     case WM_DESTROY: ReleaseBoldFont(listDialog.boldFont); return FALSE;
     default: return FALSE;
@@ -283,8 +283,8 @@ int ProfileListDialog(HWND owner) {
     return 0;
   }
   listDialog.open = true;
-  const INT_PTR result = DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogProfileList),
-                                         owner, ProfileListProc, 0);
+  const INT_PTR result = DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogProfileList), owner,
+                                         ProfileListProc, 0);
   listDialog = ListDialogState{};
   return result == 1 ? 1 : 0;
 }

@@ -30,8 +30,7 @@ void AddRingtone(HWND fullNames, HWND shownNames, const WCHAR* name) {
   int i = 0;
   for (; name[i] && name[i] != u'.' && i < int{MAX_PATH} - 1; ++i) shown[i] = name[i];
   shown[i] = 0;
-  const LRESULT position =
-      SendMessageW(fullNames, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+  const LRESULT position = SendMessageW(fullNames, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
   if (position < 0) return;
   if (SendMessageW(shownNames, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown)) < 0)
     SendMessageW(fullNames, LB_DELETESTRING, static_cast<WPARAM>(position), 0);

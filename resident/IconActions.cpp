@@ -129,7 +129,8 @@ void BringMessengerToFront() {
 
 void ChooseDivertProfile() {
   if (divertInProgress.load()) {
-    MessageBoxW(nullptr, u"Cannot access divert profile while call divert in progress, please wait.",
+    MessageBoxW(nullptr,
+                u"Cannot access divert profile while call divert in progress, please wait.",
                 appTitle, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     return;
   }

@@ -16,8 +16,14 @@ int ProgramEntry(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int
   return ResidentMain(instance, previous, commandLine, showCommand);
 }
 
-const PpcModuleInfo kInfo = {PPC_MODULE_ABI, u"kivoplus.exe", ProgramEntry, nullptr, nullptr, 0,
-                             ppc_module_resources(), ppc_module_resource_count()};
+const PpcModuleInfo kInfo = {PPC_MODULE_ABI,
+                             u"kivoplus.exe",
+                             ProgramEntry,
+                             nullptr,
+                             nullptr,
+                             0,
+                             ppc_module_resources(),
+                             ppc_module_resource_count()};
 
 }  // namespace
 

@@ -18,14 +18,24 @@ constexpr int kStatusIconCount = 12;
 constexpr int kAnimationFrames = 4;
 
 enum StatusIndex {
-  kAlarm, kGprs, kForward, kDivertProfile, kPhoneProfile, kBattery, kMemory, kCard, kExplorer,
-  kCalculator, kMessenger, kNotes,
+  kAlarm,
+  kGprs,
+  kForward,
+  kDivertProfile,
+  kPhoneProfile,
+  kBattery,
+  kMemory,
+  kCard,
+  kExplorer,
+  kCalculator,
+  kMessenger,
+  kNotes,
 };
 
 struct StatusIcon {
   UINT message;
-  WORD resource;        // 0: by level (battery, memory) or from a program file
-  const WCHAR* file;    // the program file whose first small icon is the picture
+  WORD resource;      // 0: by level (battery, memory) or from a program file
+  const WCHAR* file;  // the program file whose first small icon is the picture
 };
 
 const StatusIcon kStatusIcons[kStatusIconCount] = {
@@ -173,8 +183,9 @@ void AddMainIcon(HWND owner) {
   mainIcon.uID = kIconMain;
   mainIcon.uFlags = NIF_MESSAGE | NIF_ICON;
   mainIcon.uCallbackMessage = MSG_ICON_MAIN;
-  mainIcon.hIcon = reinterpret_cast<HICON>(LoadImageW(
-      instanceHandle, MAKEINTRESOURCE(kIconMainPicture), IMAGE_ICON, kMainIconSize, kMainIconSize, 0));
+  mainIcon.hIcon =
+      reinterpret_cast<HICON>(LoadImageW(instanceHandle, MAKEINTRESOURCE(kIconMainPicture),
+                                         IMAGE_ICON, kMainIconSize, kMainIconSize, 0));
   Shell_NotifyIcon(NIM_ADD, &mainIcon);
 }
 

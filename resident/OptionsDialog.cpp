@@ -57,9 +57,8 @@ enum : int { kPageCount = 5, kMaxPageControls = 7, kAboutLength = 260 };
 
 // The controls of each page; the header, the separator and the tab strip belong to none.
 const int kPageControls[kPageCount][kMaxPageControls] = {
-    {kControlOptionIndicatorsLabel, kControlOptionAlarm, kControlOptionGprs,
-     kControlOptionForward, kControlOptionBattery, kControlOptionMemory,
-     kControlOptionMessenger},
+    {kControlOptionIndicatorsLabel, kControlOptionAlarm, kControlOptionGprs, kControlOptionForward,
+     kControlOptionBattery, kControlOptionMemory, kControlOptionMessenger},
     {kControlOptionShortcutsLabel, kControlOptionCard, kControlOptionExplorer,
      kControlOptionCalculator, kControlOptionDivertProfile, kControlOptionPhoneProfile,
      kControlOptionNotes},
@@ -70,8 +69,8 @@ const int kPageControls[kPageCount][kMaxPageControls] = {
     {kControlOptionAboutIcon, kControlOptionAboutText},
 };
 
-const WCHAR* const kTabNames[kPageCount] = {u"Indicators", u"Shortcuts", u"Others",
-                                            u"Applications", u"About"};
+const WCHAR* const kTabNames[kPageCount] = {u"Indicators", u"Shortcuts", u"Others", u"Applications",
+                                            u"About"};
 
 // The open dialog's state; one exists at a time.
 struct OptionsState {
@@ -85,8 +84,8 @@ struct OptionsState {
 OptionsState options;
 
 // The resource icons of the special entries, in the order of the special table, and of "*.*".
-const UINT kSpecialIcons[kSpecialShortcutCount] = {143, 150, 0, 151, 144, 142, 141, 147, 0, 0,
-                                                   148, 158};
+const UINT kSpecialIcons[kSpecialShortcutCount] = {143, 150, 0, 151, 144, 142,
+                                                   141, 147, 0, 0,   148, 158};
 enum : UINT { kCardEntryIcon = 124, kFallbackIcon = 103 };
 
 bool SameNoCase(const WCHAR* a, const WCHAR* b) {
@@ -243,10 +242,9 @@ BOOL OnInitDialog(HWND dialog) {
   WCHAR about[kAboutLength + 1] = {};
   LoadStringW(instanceHandle, kStringAboutText, about, kAboutLength + 1);
   SetDlgItemTextW(dialog, kControlOptionAboutText, about);
-  SendDlgItemMessageW(dialog, kControlOptionAboutIcon, STM_SETICON,
-                      reinterpret_cast<WPARAM>(LoadIconW(instanceHandle,
-                                                         MAKEINTRESOURCE(kIconMainPicture))),
-                      0);
+  SendDlgItemMessageW(
+      dialog, kControlOptionAboutIcon, STM_SETICON,
+      reinterpret_cast<WPARAM>(LoadIconW(instanceHandle, MAKEINTRESOURCE(kIconMainPicture))), 0);
   ShowPage(dialog, 0);
   SetFocus(GetDlgItem(dialog, kControlOptionAlarm));
   return FALSE;  // the focus is set
@@ -376,9 +374,12 @@ INT_PTR OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
       return TRUE;
     }
     case WM_COMMAND:
-      if (wParam == PPC_OK_BUTTON_COMMAND || LOWORD(wParam) == IDOK) OnOk(dialog);
-      else if (LOWORD(wParam) == IDCANCEL) Close(dialog, 0);
-      else if (LOWORD(wParam) == kControlOptionDelete) OnDelete(dialog);
+      if (wParam == PPC_OK_BUTTON_COMMAND || LOWORD(wParam) == IDOK)
+        OnOk(dialog);
+      else if (LOWORD(wParam) == IDCANCEL)
+        Close(dialog, 0);
+      else if (LOWORD(wParam) == kControlOptionDelete)
+        OnDelete(dialog);
       return TRUE;
     case WM_DESTROY: ReleaseBoldFont(options.boldFont); return FALSE;
     default: return FALSE;
@@ -395,8 +396,8 @@ void ShowOptions(HWND owner) {
     return;
   }
   options.open = true;
-  const INT_PTR result = DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogOptions), owner,
-                                         OptionsDialogProc, 0);
+  const INT_PTR result =
+      DialogBoxParamW(instanceHandle, MAKEINTRESOURCE(kDialogOptions), owner, OptionsDialogProc, 0);
   options = OptionsState{};
   if (result == 1) RefreshIcons();
 }

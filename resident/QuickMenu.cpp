@@ -312,8 +312,8 @@ void OnCommand(HWND window, UINT command) {
 
 HWND CreateHiddenList(HWND box, int id) {
   return CreateWindowExW(0, u"listbox", nullptr, WS_CHILD | WS_VISIBLE, 2048, 2048, 10, 10, box,
-                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)),
-                         instanceHandle, nullptr);
+                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), instanceHandle,
+                         nullptr);
 }
 
 }  // namespace

@@ -58,10 +58,14 @@ constexpr int kVibratePosition = 9;
 
 // The flag behind each character of "Settings"; position 9 has none of its own.
 std::atomic<bool>* const kSettingsFlags[kSettingsLength] = {
-    &showAlarmIcon,      &showGprsIcon,       &showForwardIcon,      &showDivertProfileIcon,
-    &showPhoneProfileIcon, &showBatteryIcon,  &showMemoryIcon,       &showExplorerIcon,
-    &showCardIcon,       nullptr,             &showCalculatorIcon,   &enableAddSender,
-    &messengerAfterCall, &enableDivertProfiles, &showMessengerIcon,  &messengerOnNewGprs,
+    &showAlarmIcon,        &showGprsIcon,
+    &showForwardIcon,      &showDivertProfileIcon,
+    &showPhoneProfileIcon, &showBatteryIcon,
+    &showMemoryIcon,       &showExplorerIcon,
+    &showCardIcon,         nullptr,
+    &showCalculatorIcon,   &enableAddSender,
+    &messengerAfterCall,   &enableDivertProfiles,
+    &showMessengerIcon,    &messengerOnNewGprs,
     &showNotesIcon,
 };
 
@@ -85,8 +89,10 @@ void LoadSettings() {
       if (kSettingsFlags[i]) *kSettingsFlags[i] = text[i] == u'1';
   }
   if (ReadRegString(key, u"OPTION", text) >= 1) {
-    if (text[0] == u'B') largeIcons = true;
-    else if (text[0] == u'S') largeIcons = false;
+    if (text[0] == u'B')
+      largeIcons = true;
+    else if (text[0] == u'S')
+      largeIcons = false;
   }
   if (ReadRegString(key, u"ShowDate", text) >= 1) showDate = text[0] == u'Y';
   int number = 0;
@@ -100,7 +106,8 @@ void SaveSettings() {
   if (!key) return;
   WCHAR settings[kSettingsLength + 1];
   for (int i = 0; i < kSettingsLength; ++i) {
-    const bool on = i == kVibratePosition ? vibrateOnCallResponse.load() : kSettingsFlags[i]->load();
+    const bool on =
+        i == kVibratePosition ? vibrateOnCallResponse.load() : kSettingsFlags[i]->load();
     settings[i] = on ? u'1' : u'0';
   }
   settings[kSettingsLength] = 0;

@@ -16,9 +16,11 @@ namespace {
 
 // Windows of the system and of the phone that are no program a person switches to.
 const WCHAR* const kExcludedClasses[] = {
-    u"IA_CallerID_Main", u"Worker",  u"TMAIL.Note.StdWnd", u"IMWindowClass", u"MS_PHONEIMEUI",
-    u"Ime",              u"static",  u"gweWinCENotify",    u"MS_SIPBUTTON",  u"Explore",
-    u"Dialog",           u"MSCprog", u"MSCLog",            u"MSScut",        u"MSStart",
+    u"IA_CallerID_Main", u"Worker",         u"TMAIL.Note.StdWnd",
+    u"IMWindowClass",    u"MS_PHONEIMEUI",  u"Ime",
+    u"static",           u"gweWinCENotify", u"MS_SIPBUTTON",
+    u"Explore",          u"Dialog",         u"MSCprog",
+    u"MSCLog",           u"MSScut",         u"MSStart",
     u"ActiveSync",
 };
 
@@ -100,9 +102,9 @@ bool TaskIsListed(HWND window) {
 void CollectTasks(CollectedTasks* tasks) {
   tasks->count = 0;
   tasks->images = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR16, 1, 0);
-  Walk walk = {tasks, reinterpret_cast<HICON>(LoadImageW(instanceHandle,
-                                                    MAKEINTRESOURCE(kIconTaskPlaceholder),
-                                                    IMAGE_ICON, 16, 16, 0))};
+  Walk walk = {tasks,
+               reinterpret_cast<HICON>(LoadImageW(
+                   instanceHandle, MAKEINTRESOURCE(kIconTaskPlaceholder), IMAGE_ICON, 16, 16, 0))};
   // The walk follows the z-order from the topmost window down.
   EnumWindows(AddTask, reinterpret_cast<LPARAM>(&walk));
   if (walk.placeholder) DestroyIcon(walk.placeholder);

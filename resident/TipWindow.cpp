@@ -116,7 +116,9 @@ void OnDestroy(HWND window) {
 LRESULT TipWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: OnCreate(window); return 0;
-    case MSG_TIP_SET_TEXT: OnSetText(window, wParam, reinterpret_cast<const WCHAR*>(lParam)); return 0;
+    case MSG_TIP_SET_TEXT:
+      OnSetText(window, wParam, reinterpret_cast<const WCHAR*>(lParam));
+      return 0;
     case WM_PAINT: OnPaint(window); return 0;
     case WM_LBUTTONDOWN: OnTap(window); return 0;
     case WM_TIMER: DestroyWindow(window); return 0;

@@ -25,8 +25,8 @@ HICON DocumentSearchIcon(IconSize size) {
 #else
   const int side = 16;
 #endif
-  return reinterpret_cast<HICON>(LoadImageW(instanceHandle, MAKEINTRESOURCE(kIconDocumentSearch),
-                                       IMAGE_ICON, side, side, 0));
+  return reinterpret_cast<HICON>(
+      LoadImageW(instanceHandle, MAKEINTRESOURCE(kIconDocumentSearch), IMAGE_ICON, side, side, 0));
 }
 
 int OutlookIconIndex(const WCHAR* arguments, int index) {

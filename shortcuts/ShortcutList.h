@@ -40,8 +40,7 @@ void LoadShortcutList();
 // The Programs folder (with its closing backslash) relative to the Start Menu folder, normally
 // "Programs\". A Programs folder outside the Start Menu cannot be named relative to it; the
 // handset's usual name stands in for it then.
-void ProgramsFolderPrefix(const WCHAR* startMenu, const WCHAR* programs,
-                          WCHAR (&prefix)[MAX_PATH]);
+void ProgramsFolderPrefix(const WCHAR* startMenu, const WCHAR* programs, WCHAR (&prefix)[MAX_PATH]);
 // Frees every block of shortcutList, leaving every slot empty and the count 0.
 void FreeShortcutList();
 // Puts a copy of `entry` (cut to 259 characters) into `slot`; false when it cannot be allocated.

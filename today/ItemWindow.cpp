@@ -73,8 +73,7 @@ LRESULT OnEraseBackground(HWND window, HDC dc) {
   watermark.hdc = dc;
   GetClientRect(window, &watermark.rc);
   watermark.hwnd = window;
-  SendMessageW(GetParent(window), TODAYM_DRAWWATERMARK, 0,
-               reinterpret_cast<LPARAM>(&watermark));
+  SendMessageW(GetParent(window), TODAYM_DRAWWATERMARK, 0, reinterpret_cast<LPARAM>(&watermark));
   return 1;
 }
 
@@ -122,10 +121,10 @@ HWND InitializeCustomItem(TODAYLISTITEM* item, HWND parentWindow) {
   RegisterItemClass();
   LoadRingDirectory();
   today.fontHeight = 11;
-  today.itemWindow = CreateWindowExW(0, kItemClassName, u"MOBRATodayScreen", WS_CHILD | WS_VISIBLE,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, GetSystemMetrics(SM_CXSCREEN),
-                                     kItemHeight, parentWindow, nullptr, today.moduleInstance,
-                                     nullptr);
+  today.itemWindow =
+      CreateWindowExW(0, kItemClassName, u"MOBRATodayScreen", WS_CHILD | WS_VISIBLE, CW_USEDEFAULT,
+                      CW_USEDEFAULT, GetSystemMetrics(SM_CXSCREEN), kItemHeight, parentWindow,
+                      nullptr, today.moduleInstance, nullptr);
   if (!today.itemWindow) return nullptr;
   ShowWindow(today.itemWindow, SW_SHOW);
   UpdateWindow(today.itemWindow);
@@ -142,14 +141,9 @@ LRESULT TodayWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       OnDestroy();
       if (today.itemWindow == window) today.itemWindow = nullptr;
       return 0;
-    case WM_PAINT:
-      PaintTodayItem(window);
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: PaintTodayItem(window); return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_ERASEBKGND: return OnEraseBackground(window, reinterpret_cast<HDC>(wParam));
     case WM_WINDOWPOSCHANGED:
       if (!today.firstQuery) SendMessageW(window, WM_USER, 1, 0);
       return 0;
@@ -159,15 +153,11 @@ LRESULT TodayWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       OnPenUp(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return 0;
-    case WM_USER:
-      LoadShortcutIcons();
-      return 0;
-    case WM_TODAYCUSTOM_CLEARCACHE:
-      return 0;
+    case WM_USER: LoadShortcutIcons(); return 0;
+    case WM_TODAYCUSTOM_CLEARCACHE: return 0;
     case WM_TODAYCUSTOM_QUERYREFRESHCACHE:
       return RefreshCheck(reinterpret_cast<TODAYLISTITEM*>(wParam));
-    default:
-      return DefWindowProcW(window, message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 

@@ -81,8 +81,7 @@ void MainPenUpAction(HWND window, int x, int y) {
         today.view = kPageApplications;
         InvalidateAll(window);
         break;
-      default:
-        break;
+      default: break;
     }
     return;
   }

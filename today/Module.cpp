@@ -31,8 +31,9 @@ const PpcOrdinalExport kExports[] = {
     {TODAY_ORDINAL_OPTIONS_DIALOG_PROC, reinterpret_cast<FARPROC>(&CustomItemOptionsDlgProc)},
 };
 
-const PpcModuleInfo kInfo = {PPC_MODULE_ABI, u"mobratoday.dll", nullptr, LibraryEntry, kExports,
-                             2, ppc_module_resources(), ppc_module_resource_count()};
+const PpcModuleInfo kInfo = {
+    PPC_MODULE_ABI,         u"mobratoday.dll",          nullptr, LibraryEntry, kExports, 2,
+    ppc_module_resources(), ppc_module_resource_count()};
 
 }  // namespace
 

@@ -133,8 +133,7 @@ void PaintApplicationsPage(HDC dc, int width, COLORREF lineColour) {
     } else {
       const int column = k / 2, row = k % 2;
       if (20 + 20 * column >= width - 20) break;
-      DrawIconEx(dc, 4 + 20 * column, 22 + 20 * row, today.icons[k], 16, 16, 0, nullptr,
-                 DI_NORMAL);
+      DrawIconEx(dc, 4 + 20 * column, 22 + 20 * row, today.icons[k], 16, 16, 0, nullptr, DI_NORMAL);
     }
   }
 }
@@ -220,7 +219,9 @@ void PaintTodayItem(HWND window) {
   const int width = client.right;
 
   if (today.pressed)
-    FillRect(dc, &today.pressedRect, GetSysColorBrush(static_cast<int>(COLOR_HIGHLIGHT | static_cast<int>(SYS_COLOR_INDEX_FLAG))));
+    FillRect(dc, &today.pressedRect,
+             GetSysColorBrush(
+                 static_cast<int>(COLOR_HIGHLIGHT | static_cast<int>(SYS_COLOR_INDEX_FLAG))));
   DrawResourceIcon(dc, 2, 2, kIconOptions);
 
   HFONT normal = MakeFont(-today.fontHeight, 400, 0);
@@ -241,7 +242,7 @@ void PaintTodayItem(HWND window) {
   LineTo(dc, width, 20);
   for (int k = 0; k < 2; ++k) {
     const int left = 20 + k * m;
-    const POINT outline[] = {{left, 20},         {left, 4},     {left + 2, 2},
+    const POINT outline[] = {{left, 20},        {left, 4},     {left + 2, 2},
                              {left + m - 2, 2}, {left + m, 4}, {left + m, 20}};
     Polyline(dc, outline, 6);
   }
@@ -253,7 +254,8 @@ void PaintTodayItem(HWND window) {
   DrawText(dc, u"Applications", m + 22, 2, 2 * m + 18, 18, DT_CENTER | DT_VCENTER);
   if (today.showDate) {
     WCHAR date[64];
-    if (FormatTodayDate(date, 64)) DrawText(dc, date, 2 * m + 22, 2, width - 2, 18, DT_RIGHT | DT_VCENTER);
+    if (FormatTodayDate(date, 64))
+      DrawText(dc, date, 2 * m + 22, 2, width - 2, 18, DT_RIGHT | DT_VCENTER);
   }
   SelectObject(dc, previousFont);
   DeleteObject(normal);

@@ -36,7 +36,7 @@ bool FileExists(const WCHAR* path) { return GetFileAttributesW(path) != INVALID_
 
 const WCHAR* BluetoothProgram() {
   return FileExists(u"\\Windows\\BTCplCE.exe") ? u"\\Windows\\BTCplCE.exe"
-                                              : u"\\Windows\\BTSetting.exe";
+                                               : u"\\Windows\\BTSetting.exe";
 }
 
 // The extension from the first '.', or null.

@@ -21,8 +21,7 @@ void RunSpecialAction(WCHAR code) {
   }
   if (code != u'7') return;
   const int answer = MessageBoxW(nullptr, u"Are you sure you want to do soft reset now?",
-                                 u"Kivo Plus",
-                                 MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST);
+                                 u"Kivo Plus", MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST);
   if (answer == IDYES) RestartDevice();
 }
 

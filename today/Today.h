@@ -103,8 +103,7 @@ void OpenControlPanelPage(const WCHAR* page);
 
 // --- Refresh and painting ----------------------------------------------------------------------
 BOOL RefreshCheck(TODAYLISTITEM* item);
-void ReadTodayStatus(bool& alarm, int& battery, bool& externalPower, int& memory,
-                     bool& dateWanted);
+void ReadTodayStatus(bool& alarm, int& battery, bool& externalPower, int& memory, bool& dateWanted);
 void ReadIconSizeOption();
 void PaintTodayItem(HWND window);
 void DrawDigitText(HDC dc, int x, int y, int width, const WCHAR* text);

@@ -41,8 +41,7 @@ void paint_strip(HWND strip) {
     const int width = client.right / kTabCount;
     SetBkMode(dc, TRANSPARENT);
     for (int i = 0; i < kTabCount; ++i) {
-      RECT tab{i * width, top, i == kTabCount - 1 ? client.right : (i + 1) * width,
-               client.bottom};
+      RECT tab{i * width, top, i == kTabCount - 1 ? client.right : (i + 1) * width, client.bottom};
       if (i == selected) {
         HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
         FillRect(dc, &tab, white);

@@ -52,7 +52,8 @@ LRESULT beam_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
       const auto* state = reinterpret_cast<const BeamState*>(GetWindowLongW(window, GWL_USERDATA));
       RECT client{};
       GetClientRect(window, &client);
-      if (dc && state) draw_lines(dc, client, client.top + 6, {u"Beam", state->file, state->status});
+      if (dc && state)
+        draw_lines(dc, client, client.top + 6, {u"Beam", state->file, state->status});
       EndPaint(window, &ps);
       return 0;
     }
@@ -77,8 +78,8 @@ DWORD run_beam(const std::u16string& command_line) {
                         {"result", "sent"}});
   } else {
     state.status = u"The file cannot be read.";
-    trace("beam.send", {{"file", kernel::to_utf8(command_line)},
-                        {"result", "error " + std::to_string(error)}});
+    trace("beam.send",
+          {{"file", kernel::to_utf8(command_line)}, {"result", "error " + std::to_string(error)}});
   }
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = beam_procedure;

@@ -47,7 +47,7 @@ std::vector<std::u16string> contact_lines() {
     const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
     auto text = [&](int i) {
       return (values[i].wFlags & CEDB_PROPNOTFOUND) ? std::u16string()
-                                                     : std::u16string(values[i].val.lpwstr);
+                                                    : std::u16string(values[i].val.lpwstr);
     };
     std::u16string line = text(0);
     if (line.empty()) line = text(1) + (text(1).empty() ? u"" : u" ") + text(2);

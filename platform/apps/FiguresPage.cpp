@@ -35,10 +35,14 @@ std::u16string battery_state(BYTE flags) {
   if (flags == BATTERY_FLAG_UNKNOWN) return u"Unknown";
   if (flags & BATTERY_FLAG_NO_BATTERY) return u"No battery";
   std::u16string state;
-  if (flags & BATTERY_FLAG_CRITICAL) state = u"Critical";
-  else if (flags & BATTERY_FLAG_LOW) state = u"Low";
-  else if (flags & BATTERY_FLAG_HIGH) state = u"High";
-  else state = u"Medium";
+  if (flags & BATTERY_FLAG_CRITICAL)
+    state = u"Critical";
+  else if (flags & BATTERY_FLAG_LOW)
+    state = u"Low";
+  else if (flags & BATTERY_FLAG_HIGH)
+    state = u"High";
+  else
+    state = u"Medium";
   if (flags & BATTERY_FLAG_CHARGING) state += u", charging";
   return state;
 }

@@ -39,8 +39,8 @@ void open_message(HWND window, std::size_t index) {
     message.unread = false;
     InvalidateRect(window, nullptr, TRUE);
   }
-  trace("inbox.open", {{"sender", kernel::to_utf8(message.sender)},
-                       {"index", std::to_string(index)}});
+  trace("inbox.open",
+        {{"sender", kernel::to_utf8(message.sender)}, {"index", std::to_string(index)}});
   show_message_window(window, message);
 }
 
@@ -119,9 +119,9 @@ DWORD run_inbox(const std::u16string&) {
   window_class.lpszClassName = kInboxClass;
   if (!RegisterClassW(&window_class)) return 1;
   InboxState state;
-  HWND window = CreateWindowExW(0, kInboxClass, kInboxTitle, WS_VISIBLE, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                nullptr, &state);
+  HWND window =
+      CreateWindowExW(0, kInboxClass, kInboxTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, &state);
   if (!window) return 1;
   SetForegroundWindow(window);
   return run_message_loop();

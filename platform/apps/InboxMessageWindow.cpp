@@ -63,9 +63,9 @@ void run_message_menu(HWND window) {
                MAKELPARAM(kInboxMenuPopupId, 0));
   RECT rect{};
   GetWindowRect(window, &rect);
-  const UINT command = static_cast<UINT>(TrackPopupMenuEx(
-      popup, TPM_RETURNCMD | TPM_RIGHTALIGN | TPM_BOTTOMALIGN, rect.right - 2, rect.bottom - 2,
-      window, nullptr));
+  const UINT command =
+      static_cast<UINT>(TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_RIGHTALIGN | TPM_BOTTOMALIGN,
+                                         rect.right - 2, rect.bottom - 2, window, nullptr));
   DestroyMenu(popup);
   if (command) SendMessageW(window, WM_COMMAND, command, 0);
 }
@@ -76,15 +76,11 @@ INT_PTR message_procedure(HWND window, UINT message, WPARAM wparam, LPARAM) {
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case kInboxCommandMenu: run_message_menu(window); return TRUE;
-        case kInboxCommandReply:
-          trace("inbox.reply", {});
-          return TRUE;
+        case kInboxCommandReply: trace("inbox.reply", {}); return TRUE;
         case kInboxCommandDelete:
         case kInboxCommandMarkUnread:
         case IDOK:
-        case IDCANCEL:
-          controls::destroy_dialog(window);
-          return TRUE;
+        case IDCANCEL: controls::destroy_dialog(window); return TRUE;
         default: return FALSE;
       }
     default: return FALSE;

@@ -71,8 +71,8 @@ DWORD run_media_player(const std::u16string& command_line) {
     failed(file, "no file named");
     return 1;
   }
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+  HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     failed(file, "cannot open the file");
     return 1;
@@ -87,7 +87,8 @@ DWORD run_media_player(const std::u16string& command_line) {
     failed(file, "not a wave file");
     return 1;
   }
-  trace(kSoundPlayEvent, {{"file", kernel::to_utf8(file)}, {"duration_ms", std::to_string(duration)}});
+  trace(kSoundPlayEvent,
+        {{"file", kernel::to_utf8(file)}, {"duration_ms", std::to_string(duration)}});
   return 0;
 }
 

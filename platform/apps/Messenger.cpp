@@ -120,8 +120,10 @@ LRESULT messenger_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   switch (message) {
     case WM_COMMAND:
       if (LOWORD(wparam) == kMessengerSignInCommand) {
-        if (contact_list(window)) sign_out(window);
-        else open_sign_in_dialog(window);
+        if (contact_list(window))
+          sign_out(window);
+        else
+          open_sign_in_dialog(window);
       }
       return 0;
     case WM_PAINT: {
@@ -154,9 +156,9 @@ DWORD run_messenger(const std::u16string&) {
   list_class.lpfnWndProc = contact_list_procedure;
   list_class.lpszClassName = kContactListClass;
   if (!RegisterClassW(&list_class)) return 1;
-  HWND window = CreateWindowExW(0, kMessengerClass, kMessengerTitle, WS_VISIBLE, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(0, kMessengerClass, kMessengerTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   if (!window) return 1;
   SetForegroundWindow(window);
   return run_message_loop();

@@ -50,8 +50,8 @@ struct Document {
 
 // The document's lines; a file that cannot be read shows why.
 std::vector<std::u16string> read_lines(const std::u16string& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {u"This document cannot be opened."};
   std::string bytes(kMaxDocumentBytes, '\0');
   DWORD read = 0;
@@ -98,8 +98,7 @@ LRESULT document_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 DWORD run_document(std::u16string path) {
   const auto slash = path.rfind(u'\\');
   std::u16string title = slash == std::u16string::npos ? path : path.substr(slash + 1);
-  if (const auto dot = title.rfind(u'.'); dot != std::u16string::npos && dot > 0)
-    title.resize(dot);
+  if (const auto dot = title.rfind(u'.'); dot != std::u16string::npos && dot > 0) title.resize(dot);
   SingleInstance instance(u"PpcProgram:NotesDocument:" + kernel::fold_case(path));
   if (instance.another_runs()) {
     bring_to_front(wait_for_window(kDocumentClass, title.c_str()));
@@ -113,9 +112,9 @@ DWORD run_document(std::u16string path) {
   if (!RegisterClassW(&window_class)) return 1;
   auto document = std::make_unique<Document>();
   document->lines = read_lines(path);
-  HWND window = CreateWindowExW(0, kDocumentClass, title.c_str(), WS_VISIBLE, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                nullptr, document.get());
+  HWND window =
+      CreateWindowExW(0, kDocumentClass, title.c_str(), WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, document.get());
   if (!window) return 1;
   trace("notes.open", {{"file", kernel::to_utf8(path)}});
   SetForegroundWindow(window);

@@ -67,8 +67,8 @@ void create_owner_page(HWND dialog) {
                                     &owner.telephone, &owner.email,   &owner.notes};
   int y = 6;
   for (int i = 0; i < 6; ++i) {
-    CreateWindowExW(0, u"Static", kBoxes[i].label, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                    6, y + 3, kLabelWidth, kRowHeight - 4, dialog, nullptr, nullptr, nullptr);
+    CreateWindowExW(0, u"Static", kBoxes[i].label, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 6,
+                    y + 3, kLabelWidth, kRowHeight - 4, dialog, nullptr, nullptr, nullptr);
     HWND box = CreateWindowExW(
         0, u"Edit", values[i]->c_str(),
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6 + kLabelWidth, y,

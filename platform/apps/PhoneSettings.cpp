@@ -106,7 +106,8 @@ void show_forwarding(HWND page, Session& session) {
   auto* status = reinterpret_cast<LINEADDRESSSTATUS*>(bytes.data());
   status->dwTotalSize = static_cast<DWORD>(bytes.size());
   if (lineGetAddressStatus(session.line, 0, status) != 0) return;
-  const DWORD used = status->dwUsedSize < status->dwTotalSize ? status->dwUsedSize : status->dwTotalSize;
+  const DWORD used =
+      status->dwUsedSize < status->dwTotalSize ? status->dwUsedSize : status->dwTotalSize;
   for (DWORD i = 0; i < status->dwForwardNumEntries; ++i) {
     const DWORD at = status->dwForwardOffset + i * sizeof(LINEFORWARD);
     if (at > used || sizeof(LINEFORWARD) > used - at) break;
@@ -206,8 +207,8 @@ bool send_forwarding(HWND page, Session& session) {
   return session.replied && session.result == 0;
 }
 
-HWND control(HWND page, const char16_t* cls, const char16_t* text, DWORD style, int x, int y,
-             int w, int h, int id) {
+HWND control(HWND page, const char16_t* cls, const char16_t* text, DWORD style, int x, int y, int w,
+             int h, int id) {
   return CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, page,
                          reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
                          nullptr);
@@ -217,21 +218,22 @@ void create_controls(HWND page) {
   RECT client{};
   GetClientRect(page, &client);
   const int width = client.right - client.left;
-  control(page, WC_BUTTON, u"Forward all incoming phone calls", static_cast<DWORD>(BS_AUTOCHECKBOX) | WS_TABSTOP, 8,
-          8, width - 16, 20, kForwardAllCheck);
+  control(page, WC_BUTTON, u"Forward all incoming phone calls",
+          static_cast<DWORD>(BS_AUTOCHECKBOX) | WS_TABSTOP, 8, 8, width - 16, 20, kForwardAllCheck);
   control(page, WC_STATIC, u"To:", SS_LEFT, 24, 34, 30, 20, -1);
-  control(page, kNumberBoxClass, u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 56, 32,
-          width - 64, 20, kForwardAllNumber);
+  control(page, kNumberBoxClass, u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 56, 32, width - 64,
+          20, kForwardAllNumber);
   control(page, WC_STATIC, u"Forward phone calls only if:", SS_LEFT, 8, 64, width - 16, 20, -1);
   int y = 88;
   for (const Row& row : kRows) {
-    control(page, WC_BUTTON, row.label, static_cast<DWORD>(BS_AUTOCHECKBOX) | WS_TABSTOP, 8, y, 96, 20, row.check);
+    control(page, WC_BUTTON, row.label, static_cast<DWORD>(BS_AUTOCHECKBOX) | WS_TABSTOP, 8, y, 96,
+            20, row.check);
     control(page, kNumberBoxClass, u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 108, y,
             width - 116, 20, row.number);
     y += 26;
   }
-  for (int id : {kForwardAllNumber, kForwardUnreachableNumber, kForwardBusyNumber,
-                 kForwardNoAnswerNumber})
+  for (int id :
+       {kForwardAllNumber, kForwardUnreachableNumber, kForwardBusyNumber, kForwardNoAnswerNumber})
     SendDlgItemMessageW(page, id, EM_LIMITTEXT, kNumberLength, 0);
 }
 
@@ -265,8 +267,10 @@ INT_PTR page_procedure(HWND page, UINT message, WPARAM wparam, LPARAM lparam) {
       SHDoneButton(page, SHDB_SHOW);
       return TRUE;
     case WM_COMMAND:
-      if (LOWORD(wparam) == IDOK) on_ok(page, *session);
-      else if (LOWORD(wparam) == IDCANCEL && !session->sending) controls::destroy_dialog(page);
+      if (LOWORD(wparam) == IDOK)
+        on_ok(page, *session);
+      else if (LOWORD(wparam) == IDCANCEL && !session->sending)
+        controls::destroy_dialog(page);
       return TRUE;
     case WM_DESTROY: PostQuitMessage(0); return TRUE;
     default: return FALSE;

@@ -55,8 +55,8 @@ DWORD run_test_window(const std::u16string& command_line) {
   // A class the platform already has (a dialog, say) is used as it is.
   RegisterClassW(&window_class);
   HWND window = CreateWindowExW(0, fields.class_name.c_str(), fields.title.c_str(), WS_VISIBLE,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                nullptr, nullptr, nullptr, nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                                nullptr, nullptr, nullptr);
   if (!window) return 1;
   HICON icon = nullptr;
   if (!fields.icon_file.empty() &&
@@ -92,8 +92,8 @@ bool open_test_window(kernel::Device& device, std::u16string_view class_name,
   if (!device.start_program(kTestWindowProgram, command_line, &error)) return false;
   if (!controls::settle(device, error)) return false;
   if (!device.windows().find_window(class_name, title)) {
-    error = "the test program could not open a window of class \"" +
-            kernel::to_utf8(class_name) + "\"";
+    error =
+        "the test program could not open a window of class \"" + kernel::to_utf8(class_name) + "\"";
     return false;
   }
   return true;

@@ -16,7 +16,6 @@ inline constexpr char16_t kTestWindowProgram[] = u"\\Windows\\testwin.exe";
 
 // Starts the program and lets the device settle; false with `error` when no window came up.
 bool open_test_window(kernel::Device& device, std::u16string_view class_name,
-                      std::u16string_view title, std::u16string_view icon_file,
-                      std::string& error);
+                      std::u16string_view title, std::u16string_view icon_file, std::string& error);
 
 }  // namespace ppc::apps

@@ -28,8 +28,7 @@ constexpr int kStateHolder = 1099;
 
 TodayPageState* state_of(HWND dialog) {
   HWND holder = GetDlgItem(dialog, kStateHolder);
-  return holder ? reinterpret_cast<TodayPageState*>(GetWindowLongW(holder, GWL_USERDATA))
-                : nullptr;
+  return holder ? reinterpret_cast<TodayPageState*>(GetWindowLongW(holder, GWL_USERDATA)) : nullptr;
 }
 
 HWND add_control(HWND dialog, const char16_t* text, DWORD style, RECT r, int id) {
@@ -132,7 +131,8 @@ void apply_today_page(HWND dialog) {
     if (shell::set_today_item_enabled(item.name, on)) {
       item.enabled = on;
       changed = true;
-      trace("today.item-switched", {{"item", kernel::to_utf8(item.name)}, {"enabled", on ? "1" : "0"}});
+      trace("today.item-switched",
+            {{"item", kernel::to_utf8(item.name)}, {"enabled", on ? "1" : "0"}});
     }
   }
   if (!changed) return;

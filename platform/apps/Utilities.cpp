@@ -21,8 +21,8 @@ void paint_button_lock(HDC dc, const RECT& client) {
 
 void paint_bluetooth(HDC dc, const RECT& client) {
   draw_lines(dc, client, client.top + 6,
-             {u"Bluetooth", u"", u"Turn on Bluetooth: off", u"Make this device visible: off",
-              u"", u"No paired devices."});
+             {u"Bluetooth", u"", u"Turn on Bluetooth: off", u"Make this device visible: off", u"",
+              u"No paired devices."});
 }
 
 void paint_wlan(HDC dc, const RECT& client) {

@@ -94,7 +94,7 @@ void click(HWND button) {
   switch (type) {
     case BS_AUTOCHECKBOX: set_check(button, mark ? BST_UNCHECKED : BST_CHECKED); break;
     case BS_AUTO3STATE:
-      set_check(button, mark == BST_UNCHECKED  ? BST_CHECKED
+      set_check(button, mark == BST_UNCHECKED ? BST_CHECKED
                         : mark == BST_CHECKED ? BST_INDETERMINATE
                                               : BST_UNCHECKED);
       break;
@@ -158,7 +158,7 @@ LRESULT dialog_code(HWND button) {
   switch (kind_of(style)) {
     case Kind::Push:
       return DLGC_BUTTON | ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
-                                                                       : DLGC_UNDEFPUSHBUTTON);
+                                                                      : DLGC_UNDEFPUSHBUTTON);
     case Kind::Radio: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case Kind::Group: return DLGC_STATIC;
     default: return DLGC_BUTTON;

@@ -154,7 +154,8 @@ void paint_group(HWND button, HDC dc, const RECT& r) {
   const int line_y = r.top + text_height / 2;
   frame(dc, RECT{r.left, line_y, r.right, r.bottom}, GetSysColor(COLOR_WINDOWFRAME));
   if (text.empty()) return;
-  RECT label{r.left + 6, r.top, std::min(r.left + 10 + measured.right, r.right), r.top + text_height};
+  RECT label{r.left + 6, r.top, std::min(r.left + 10 + measured.right, r.right),
+             r.top + text_height};
   FillRect(dc, &label, background);
   if (!IsWindowEnabled(button)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   SetBkMode(dc, TRANSPARENT);

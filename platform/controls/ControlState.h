@@ -18,32 +18,32 @@ struct Window;
 namespace ppc::controls {
 
 struct ListItemState {
-  std::u16string text;                 // the item's label (list view: column 0)
-  std::vector<std::u16string> cells;   // list view sub-items, column 1 onwards
-  int state_image = 0;                 // list view state image index (0: none)
-  int image = -1;                      // small image index, -1: none
+  std::u16string text;                // the item's label (list view: column 0)
+  std::vector<std::u16string> cells;  // list view sub-items, column 1 onwards
+  int state_image = 0;                // list view state image index (0: none)
+  int image = -1;                     // small image index, -1: none
   bool selected = false;
   bool focused = false;
-  int depth = 0;                       // tree view: 0 for a root item
-  bool expanded = false;               // tree view
+  int depth = 0;          // tree view: 0 for a root item
+  bool expanded = false;  // tree view
   // Where the item is drawn, in the control's client coordinates (empty when it is not shown,
   // for example scrolled out of view), so that a lever can tap it.
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct ControlState {
-  std::optional<bool> checked;         // check boxes and radio buttons (indeterminate: checked)
-  std::optional<int> selected;         // list box, combo box, list view, tab: -1 for none
-  std::vector<ListItemState> items;    // list box, combo box, list view, tab, visible tree items
-  std::vector<std::u16string> columns; // list view column headers
-  std::optional<int> range_min;        // trackbar
+  std::optional<bool> checked;          // check boxes and radio buttons (indeterminate: checked)
+  std::optional<int> selected;          // list box, combo box, list view, tab: -1 for none
+  std::vector<ListItemState> items;     // list box, combo box, list view, tab, visible tree items
+  std::vector<std::u16string> columns;  // list view column headers
+  std::optional<int> range_min;         // trackbar
   std::optional<int> range_max;
   std::optional<int> position;
   std::optional<std::u16string> edit_text;  // edit control; combo box: the shown text
-  std::optional<int> selection_start;  // edit control
+  std::optional<int> selection_start;       // edit control
   std::optional<int> selection_end;
-  std::optional<bool> dropped;         // combo box: its list is open
-  std::optional<bool> editing;         // list view: a label is being edited
+  std::optional<bool> dropped;  // combo box: its list is open
+  std::optional<bool> editing;  // list view: a label is being edited
   // A control may add fields here when the UI tree needs more of its state; keep each optional
   // so that controls that do not fill it stay silent.
 };

@@ -92,10 +92,10 @@ bool create_controls(HWND dialog, const res::DialogTemplate& t, HINSTANCE instan
     HWND control = class_name.empty()
                        ? nullptr
                        : CreateWindowExW(item.ex_style | WS_EX_NOPARENTNOTIFY, class_name.c_str(),
-                                         text.c_str(), (item.style | WS_CHILD) & ~WS_POPUP,
-                                         r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                         dialog, reinterpret_cast<HMENU>(std::uintptr_t{item.id}),
-                                         instance, data.empty() ? nullptr : data.data());
+                                         text.c_str(), (item.style | WS_CHILD) & ~WS_POPUP, r.left,
+                                         r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                         reinterpret_cast<HMENU>(std::uintptr_t{item.id}), instance,
+                                         data.empty() ? nullptr : data.data());
     if (!control) {
       kernel::current_device().trace().record(
           "dialog.control_failed",
@@ -141,20 +141,19 @@ HWND make_dialog(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC procedure
   spec.owns_font = font != nullptr;
   spec.base_units = MAKELONG(units.width, units.height);
   const res::DialogTemplate& tmpl = *t;
-  spec.populate = [&](HWND dialog) {
-    return create_controls(dialog, tmpl, instance, units, font);
-  };
+  spec.populate = [&](HWND dialog) { return create_controls(dialog, tmpl, instance, units, font); };
   HWND dialog = create_dialog_window(spec);
   if (!dialog) {
     kernel::current_device().trace().record(
-        "dialog.failed", {{"template", name_text(name)}, {"pid", std::to_string(GetCurrentProcessId())}});
+        "dialog.failed",
+        {{"template", name_text(name)}, {"pid", std::to_string(GetCurrentProcessId())}});
     return nullptr;
   }
-  kernel::current_device().trace().record(
-      "dialog.create", {{"template", name_text(name)},
-                        {"caption", kernel::to_utf8(t->caption)},
-                        {"modal", modal ? "1" : "0"},
-                        {"pid", std::to_string(GetCurrentProcessId())}});
+  kernel::current_device().trace().record("dialog.create",
+                                          {{"template", name_text(name)},
+                                           {"caption", kernel::to_utf8(t->caption)},
+                                           {"modal", modal ? "1" : "0"},
+                                           {"pid", std::to_string(GetCurrentProcessId())}});
   return dialog;
 }
 

@@ -29,16 +29,16 @@ namespace ppc::controls {
 // The dialog manager's extra-byte offsets, behind DWL_MSGRESULT (0), DWL_DLGPROC (4) and
 // DWL_USER (8).
 enum DialogSlot : int {
-  kDialogEndedSlot = 12,      // 1 once EndDialog was called
-  kDialogResultSlot = 16,     // EndDialog's result
-  kDialogDefaultSlot = 20,    // the default button's id + 1; 0: none
-  kDialogFocusSlot = 24,      // the control to give the focus back to
-  kDialogKindSlot = 28,       // DialogKind
-  kDialogKindValueSlot = 32,  // kind-specific (message box: MB_ type)
-  kDialogFontSlot = 36,       // the font WM_SETFONT gave the dialog (its controls have it too)
-  kDialogOwnsFontSlot = 40,   // 1 when that font is the template's and goes with the dialog
-  kDialogBaseUnitsSlot = 44,  // MAKELONG(width, height) of the font's dialog base units
-  kDialogShellFlagsSlot = 48, // the shell's full-screen set-up flags + 1; 0: not set up
+  kDialogEndedSlot = 12,       // 1 once EndDialog was called
+  kDialogResultSlot = 16,      // EndDialog's result
+  kDialogDefaultSlot = 20,     // the default button's id + 1; 0: none
+  kDialogFocusSlot = 24,       // the control to give the focus back to
+  kDialogKindSlot = 28,        // DialogKind
+  kDialogKindValueSlot = 32,   // kind-specific (message box: MB_ type)
+  kDialogFontSlot = 36,        // the font WM_SETFONT gave the dialog (its controls have it too)
+  kDialogOwnsFontSlot = 40,    // 1 when that font is the template's and goes with the dialog
+  kDialogBaseUnitsSlot = 44,   // MAKELONG(width, height) of the font's dialog base units
+  kDialogShellFlagsSlot = 48,  // the shell's full-screen set-up flags + 1; 0: not set up
 };
 inline constexpr int kDialogExtraBytes = 52;
 

@@ -401,8 +401,9 @@ LRESULT edit_procedure(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
     case EM_GETLIMITTEXT: return limit_of(edit);
     case EM_SETREADONLY: {
       const DWORD style = style_of(edit);
-      SetWindowLongW(edit, GWL_STYLE,
-                     static_cast<LONG_PTR>(wparam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+      SetWindowLongW(
+          edit, GWL_STYLE,
+          static_cast<LONG_PTR>(wparam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
       InvalidateRect(edit, nullptr, TRUE);
       return TRUE;
     }

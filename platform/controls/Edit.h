@@ -26,7 +26,7 @@ enum EditSlot : int {
   kEditFontSlot = 0,
   kEditAnchorSlot = 4,  // where the selection started; the caret is its other end
   kEditCaretSlot = 8,
-  kEditLimitSlot = 12,  // 0: the default limit
+  kEditLimitSlot = 12,   // 0: the default limit
   kEditScrollSlot = 16,  // the first character shown
   kEditFlagsSlot = 20,
   kEditPasswordSlot = 24,

@@ -218,9 +218,7 @@ BOOL remove_item(HMENU menu, UINT item, UINT flags, bool destroy_popup) {
 
 BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) { return remove_item(menu, item, flags, true); }
 
-BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) {
-  return remove_item(menu, item, flags, false);
-}
+BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) { return remove_item(menu, item, flags, false); }
 
 UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   return change_state(menu, item, flags, MF_GRAYED | MF_DISABLED);

@@ -112,8 +112,8 @@ void paint(HWND popup) {
     RECT band{client.left, span.top, client.right, span.bottom};
     if (lit) FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
     const COLORREF ink = GetSysColor(grayed ? COLOR_GRAYTEXT
-                                    : lit  ? COLOR_HIGHLIGHTTEXT
-                                           : COLOR_MENUTEXT);
+                                     : lit  ? COLOR_HIGHLIGHTTEXT
+                                            : COLOR_MENUTEXT);
     SetTextColor(dc, ink);
     const auto [label, accelerator] = split_label(item.text);
     RECT text{kMenuTextLeft, span.top, client.right - kMenuTextRight, span.bottom};
@@ -164,9 +164,9 @@ HWND create_popup(HMENU menu, int x, int y, UINT flags, HWND owner, HWND parent_
   const int screen_height = GetSystemMetrics(SM_CYSCREEN);
   x = std::clamp(x, 0, std::max(0, screen_width - width));
   y = std::clamp(y, 0, std::max(0, screen_height - height));
-  HWND popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, u"",
-                               WS_POPUP | WS_BORDER, x, y, width, height, owner, nullptr, nullptr,
-                               nullptr);
+  HWND popup =
+      CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, u"", WS_POPUP | WS_BORDER,
+                      x, y, width, height, owner, nullptr, nullptr, nullptr);
   if (!popup) return nullptr;
   SetWindowLongW(popup, kPopupMenuSlot, reinterpret_cast<LONG_PTR>(menu));
   SetWindowLongW(popup, kPopupParentSlot, reinterpret_cast<LONG_PTR>(parent_popup));
@@ -243,8 +243,7 @@ Hit hit_test(const MenuLoop& loop, POINT screen) {
     if (!PtInRect(&frame, screen)) continue;
     POINT client = screen;
     ScreenToClient(popup, &client);
-    const auto spans =
-        menu_item_spans(items_of(loop.open[static_cast<std::size_t>(level)].menu));
+    const auto spans = menu_item_spans(items_of(loop.open[static_cast<std::size_t>(level)].menu));
     for (std::size_t i = 0; i < spans.size(); ++i)
       if (client.y >= spans[i].top && client.y < spans[i].bottom)
         return {level, static_cast<int>(i)};
@@ -311,8 +310,8 @@ void on_key(MenuLoop& loop, UINT key) {
     case VK_UP:
     case VK_DOWN: {
       if (items.empty()) return;
-      const int from = highlight < 0 ? (key == VK_DOWN ? -1 : static_cast<int>(items.size()))
-                                     : highlight;
+      const int from =
+          highlight < 0 ? (key == VK_DOWN ? -1 : static_cast<int>(items.size())) : highlight;
       const int next = next_selectable(items, from, key == VK_DOWN ? 1 : -1);
       if (next >= 0) set_highlight(popup, next);
       return;
@@ -370,9 +369,9 @@ int track_popup_menu(HMENU menu, UINT flags, int x, int y, HWND owner) {
   HWND popup = create_popup(menu, x, y, flags, top_level_of(owner), nullptr);
   if (!popup) return -1;
   loop.open.push_back({popup, menu});
-  kernel::current_device().trace().record(
-      "menu.popup", {{"items", std::to_string(items_of(menu).size())},
-                     {"pid", std::to_string(GetCurrentProcessId())}});
+  kernel::current_device().trace().record("menu.popup",
+                                          {{"items", std::to_string(items_of(menu).size())},
+                                           {"pid", std::to_string(GetCurrentProcessId())}});
   current_loop = &loop;
   SetCapture(popup);
   while (!loop.done) {
@@ -417,7 +416,8 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     SetLastError(ERROR_INVALID_MENU_HANDLE);
     return FALSE;
   }
-  if (!owner || !IsWindow(owner) || GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) {
+  if (!owner || !IsWindow(owner) ||
+      GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }

@@ -70,8 +70,8 @@ void on_create(HWND window, const CREATESTRUCTW* create) {
   const WORD id = create->lpszName[1];
   DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
   if (!is_icon(window) || id == 0) return;
-  auto icon = reinterpret_cast<HICON>(LoadImageW(create->hInstance, MAKEINTRESOURCE(id), IMAGE_ICON, 0,
-                                            0, LR_DEFAULTCOLOR));
+  auto icon = reinterpret_cast<HICON>(
+      LoadImageW(create->hInstance, MAKEINTRESOURCE(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
   if (icon) set_icon(window, icon, true);
 }
 

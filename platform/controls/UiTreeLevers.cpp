@@ -19,8 +19,7 @@ HWND key_focus(user::WindowManager& wm) {
   return foreground->queue->focus;
 }
 
-UiWindow read_window(user::WindowManager& wm, const user::Window& w, HWND focus,
-                     HWND foreground) {
+UiWindow read_window(user::WindowManager& wm, const user::Window& w, HWND focus, HWND foreground) {
   UiWindow out;
   out.handle = w.handle;
   out.class_name = w.window_class ? w.window_class->name : u"";
@@ -156,8 +155,8 @@ std::optional<UiWindow> foreground_control(kernel::Device& device, int id, std::
 bool settle(kernel::Device& device, std::string& error) {
   const kernel::RunResult result = device.run_until_idle();
   if (result.ok()) return true;
-  return fail(error, std::string("the device stopped: ") + kernel::to_string(result.status) +
-                         "\n" + result.report);
+  return fail(error, std::string("the device stopped: ") + kernel::to_string(result.status) + "\n" +
+                         result.report);
 }
 
 bool tap_control(kernel::Device& device, int id, std::string& error) {
@@ -186,8 +185,8 @@ bool select_item(kernel::Device& device, int id, int index, std::string& error) 
   auto control = tappable_control(device, id, error);
   if (!control) return false;
   if (!control->state.dropped)
-    return fail(error, "control " + std::to_string(id) + " is no drop-down list: " +
-                           describe_ui_window(*control));
+    return fail(error, "control " + std::to_string(id) +
+                           " is no drop-down list: " + describe_ui_window(*control));
   if (!*control->state.dropped) {
     const gdi::Point point = centre(control->rect);
     device.windows().tap(point.x, point.y);

@@ -26,10 +26,10 @@ namespace ppc::controls {
 struct UiWindow {
   HWND handle = nullptr;
   std::u16string class_name;
-  std::u16string text;  // the window's text (a top-level window's title)
-  int id = 0;           // a child's control id; 0 for a top-level window
-  RECT rect{};          // the window on screen
-  RECT client{};        // its client area on screen
+  std::u16string text;   // the window's text (a top-level window's title)
+  int id = 0;            // a child's control id; 0 for a top-level window
+  RECT rect{};           // the window on screen
+  RECT client{};         // its client area on screen
   bool visible = false;  // it and every window above it in the tree are shown
   bool enabled = true;
   bool focused = false;     // the keys go to it: the focus of the foreground window's thread

@@ -20,7 +20,8 @@ void add_program_defaults(ImageContent& image) {
                              "PPC program image: " + kernel::to_utf8(entry.device_path) + "\n");
   }
   // The outlook programs keep their pictures in a library of their own, which holds no code.
-  image.add_file_if_absent(u"\\Windows\\outres.dll", "PPC resource library: \\Windows\\outres.dll\n");
+  image.add_file_if_absent(u"\\Windows\\outres.dll",
+                           "PPC resource library: \\Windows\\outres.dll\n");
 }
 
 }  // namespace ppc::device

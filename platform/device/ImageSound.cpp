@@ -38,8 +38,9 @@ std::string wave_file(int pitch) {
 }  // namespace
 
 void add_sound_defaults(ImageContent& image) {
-  // Wave files open in the media player. The sound state matches the first phone profile the resident program writes on its first
-  // run ("Normal": levels 4 and 4, vibrate and ring), as a handset set up that way would be.
+  // Wave files open in the media player. The sound state matches the first phone profile the
+  // resident program writes on its first run ("Normal": levels 4 and 4, vibrate and ring), as a
+  // handset set up that way would be.
   image.add_registry(R"([HKEY_CURRENT_USER\ControlPanel\Volume]
 "Volume"=dword:cccccccc
 "Ringer"=dword:cccccccc

@@ -46,12 +46,9 @@ Result<DevicePath> DevicePath::parse(std::u16string_view text, Wildcards wildcar
     std::u16string_view name = rest.substr(0, end);
     bool last = end == std::u16string_view::npos;
     switch (check_name(name, last && wildcards == Wildcards::Allowed)) {
-      case NameCheck::Escape:
-        return Failure{ERROR_PATH_NOT_FOUND};
-      case NameCheck::Invalid:
-        return Failure{ERROR_INVALID_NAME};
-      case NameCheck::Ok:
-        break;
+      case NameCheck::Escape: return Failure{ERROR_PATH_NOT_FOUND};
+      case NameCheck::Invalid: return Failure{ERROR_INVALID_NAME};
+      case NameCheck::Ok: break;
     }
     path.names_.emplace_back(name);
     if (last) break;

@@ -26,7 +26,8 @@ namespace {
 void sort_in_listing_order(std::vector<EntryInfo>& entries) {
   std::vector<std::pair<std::u16string, std::size_t>> keys;
   keys.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) keys.emplace_back(kernel::fold_case(entries[i].name), i);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    keys.emplace_back(kernel::fold_case(entries[i].name), i);
   std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
     if (a.first != b.first) return a.first < b.first;
     return entries[a.second].name < entries[b.second].name;

@@ -19,8 +19,8 @@ bool match(std::u16string_view pattern, std::u16string_view name) {
     if (p < pattern.size() && pattern[p] == u'*') {
       star = p++;
       star_name = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == u'?' || kernel::fold_case(pattern[p]) == kernel::fold_case(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == u'?' || kernel::fold_case(pattern[p]) ==
+                                                                kernel::fold_case(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::u16string_view::npos) {

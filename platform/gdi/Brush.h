@@ -24,12 +24,9 @@ class Brush : public GdiObject {
   // The colour the brush paints with now, or null for the null brush.
   std::optional<Rgb> colour(const SysColors& colours) const {
     switch (type_) {
-      case Type::Solid:
-        return colour_;
-      case Type::Null:
-        return std::nullopt;
-      case Type::System:
-        return to_rgb(colours.colour(system_index_));
+      case Type::Solid: return colour_;
+      case Type::Null: return std::nullopt;
+      case Type::System: return to_rgb(colours.colour(system_index_));
     }
     return std::nullopt;
   }

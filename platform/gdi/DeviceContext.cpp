@@ -111,16 +111,11 @@ void DeviceContext::release_bitmap() {
 
 HGDIOBJ DeviceContext::selected_handle(ObjectKind kind) const {
   switch (kind) {
-    case ObjectKind::Pen:
-      return pen_.handle;
-    case ObjectKind::Brush:
-      return brush_.handle;
-    case ObjectKind::Font:
-      return font_.handle;
-    case ObjectKind::Bitmap:
-      return bitmap_.handle;
-    default:
-      return nullptr;
+    case ObjectKind::Pen: return pen_.handle;
+    case ObjectKind::Brush: return brush_.handle;
+    case ObjectKind::Font: return font_.handle;
+    case ObjectKind::Bitmap: return bitmap_.handle;
+    default: return nullptr;
   }
 }
 

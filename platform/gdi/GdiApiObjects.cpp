@@ -27,25 +27,18 @@ int copy_out(const T& value, int size, void* buffer) {
 
 std::optional<PenStyle> pen_style(int style) {
   switch (style) {
-    case PS_SOLID:
-      return PenStyle::Solid;
-    case PS_DASH:
-      return PenStyle::Dash;
-    case PS_NULL:
-      return PenStyle::Null;
-    default:
-      return std::nullopt;
+    case PS_SOLID: return PenStyle::Solid;
+    case PS_DASH: return PenStyle::Dash;
+    case PS_NULL: return PenStyle::Null;
+    default: return std::nullopt;
   }
 }
 
 int api_pen_style(PenStyle style) {
   switch (style) {
-    case PenStyle::Solid:
-      return PS_SOLID;
-    case PenStyle::Dash:
-      return PS_DASH;
-    case PenStyle::Null:
-      return PS_NULL;
+    case PenStyle::Solid: return PS_SOLID;
+    case PenStyle::Dash: return PS_DASH;
+    case PenStyle::Null: return PS_NULL;
   }
   return PS_SOLID;
 }
@@ -79,8 +72,7 @@ HGDIOBJ select_object(Gdi& gdi, HDC dc, HGDIOBJ object) {
   auto found = a.objects().find(object);
   if (!context || !found) return nullptr;
   switch (found->kind()) {
-    case ObjectKind::Pen:
-      return context->select_pen(object, std::static_pointer_cast<Pen>(found));
+    case ObjectKind::Pen: return context->select_pen(object, std::static_pointer_cast<Pen>(found));
     case ObjectKind::Brush:
       return context->select_brush(object, std::static_pointer_cast<Brush>(found));
     case ObjectKind::Font:
@@ -92,8 +84,7 @@ HGDIOBJ select_object(Gdi& gdi, HDC dc, HGDIOBJ object) {
       if (bitmap->selected_into() && bitmap->selected_into() != context.get()) return nullptr;
       return context->select_bitmap(object, std::move(bitmap));
     }
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 
@@ -105,13 +96,11 @@ BOOL delete_object(Gdi& gdi, HGDIOBJ object) {
   switch (found->kind()) {
     case ObjectKind::Pen:
     case ObjectKind::Brush:
-    case ObjectKind::Font:
-      break;
+    case ObjectKind::Font: break;
     case ObjectKind::Bitmap:
       if (std::static_pointer_cast<Bitmap>(found)->selected_into()) return FALSE;
       break;
-    default:
-      return FALSE;  // DCs, icons and image lists have calls of their own
+    default: return FALSE;  // DCs, icons and image lists have calls of their own
   }
   return a.objects().erase(object) ? TRUE : FALSE;
 }
@@ -138,8 +127,7 @@ int get_object(Gdi& gdi, HGDIOBJ object, int size, void* buffer) {
       return copy_out(static_cast<const Font&>(*found).logfont(), size, buffer);
     case ObjectKind::Bitmap:
       return copy_out(static_cast<const Bitmap&>(*found).describe(), size, buffer);
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -153,10 +141,8 @@ DWORD get_object_type(Gdi& gdi, HGDIOBJ object) {
     case ObjectKind::Dc:
     case ObjectKind::Font:
     case ObjectKind::Bitmap:
-    case ObjectKind::MemoryDc:
-      return static_cast<DWORD>(found->kind());
-    default:
-      return 0;
+    case ObjectKind::MemoryDc: return static_cast<DWORD>(found->kind());
+    default: return 0;
   }
 }
 
@@ -165,16 +151,11 @@ HGDIOBJ get_current_object(Gdi& gdi, HDC dc, UINT type) {
   auto context = find_dc(a, dc);
   if (!context) return nullptr;
   switch (type) {
-    case OBJ_PEN:
-      return context->selected_handle(ObjectKind::Pen);
-    case OBJ_BRUSH:
-      return context->selected_handle(ObjectKind::Brush);
-    case OBJ_FONT:
-      return context->selected_handle(ObjectKind::Font);
-    case OBJ_BITMAP:
-      return context->selected_handle(ObjectKind::Bitmap);
-    default:
-      return nullptr;
+    case OBJ_PEN: return context->selected_handle(ObjectKind::Pen);
+    case OBJ_BRUSH: return context->selected_handle(ObjectKind::Brush);
+    case OBJ_FONT: return context->selected_handle(ObjectKind::Font);
+    case OBJ_BITMAP: return context->selected_handle(ObjectKind::Bitmap);
+    default: return nullptr;
   }
 }
 
@@ -222,25 +203,16 @@ int get_device_caps(Gdi& gdi, HDC dc, int index) {
   auto a = gdi.access();
   if (!find_dc(a, dc)) return 0;
   switch (index) {
-    case TECHNOLOGY:
-      return DT_RASDISPLAY;
-    case HORZRES:
-      return a.framebuffer().width();
-    case VERTRES:
-      return a.framebuffer().height();
-    case BITSPIXEL:
-      return kScreenBitsPerPixel;
-    case PLANES:
-      return 1;
-    case NUMCOLORS:
-      return -1;
-    case RASTERCAPS:
-      return RC_BITBLT | RC_STRETCHBLT;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZRES: return a.framebuffer().width();
+    case VERTRES: return a.framebuffer().height();
+    case BITSPIXEL: return kScreenBitsPerPixel;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT;
     case LOGPIXELSX:
-    case LOGPIXELSY:
-      return kDotsPerInch;
-    default:
-      return 0;
+    case LOGPIXELSY: return kDotsPerInch;
+    default: return 0;
   }
 }
 

@@ -89,8 +89,7 @@ void IconImage::paint(Painter& painter, const Rect& destination, IconPaint mode)
                        case IconPaint::Normal:
                          if (!opaque) return std::nullopt;
                          return source;
-                       case IconPaint::Image:
-                         return source;
+                       case IconPaint::Image: return source;
                        case IconPaint::Mask:
                          if (!opaque) return std::nullopt;
                          return kBlack;

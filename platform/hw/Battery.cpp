@@ -14,9 +14,12 @@ BatteryState Battery::state() const {
 BYTE Battery::derived_flags(BYTE percent, bool charger) {
   if (percent == kLevelUnknown) return kBatteryUnknown;
   BYTE flags = 0;
-  if (percent > 66) flags = kBatteryHigh;
-  else if (percent < 5) flags = kBatteryLow | kBatteryCritical;
-  else if (percent < 33) flags = kBatteryLow;
+  if (percent > 66)
+    flags = kBatteryHigh;
+  else if (percent < 5)
+    flags = kBatteryLow | kBatteryCritical;
+  else if (percent < 33)
+    flags = kBatteryLow;
   if (charger && percent < 100) flags |= kBatteryCharging;
   return flags;
 }

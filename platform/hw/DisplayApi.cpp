@@ -40,7 +40,8 @@ LONG ChangeDisplaySettingsEx(LPCWSTR deviceName, LPDEVMODEW mode, HWND, DWORD fl
   const DWORD known = DM_DISPLAYORIENTATION | DM_DISPLAYQUERYORIENTATION;
   if ((mode->dmFields & known) == 0) return DISP_CHANGE_BADPARAM;
   if (flags & CDS_TEST) {
-    if (mode->dmFields & DM_DISPLAYORIENTATION) mode->dmDisplayOrientation = to_dmdo(display.angle());
+    if (mode->dmFields & DM_DISPLAYORIENTATION)
+      mode->dmDisplayOrientation = to_dmdo(display.angle());
     if (mode->dmFields & DM_DISPLAYQUERYORIENTATION)
       mode->dmDisplayQueryOrientation = DMDO_90 | DMDO_270;
     return DISP_CHANGE_SUCCESSFUL;

@@ -21,9 +21,7 @@ BOOL NLedGetDeviceInfo(UINT infoId, void* info) {
     return FALSE;
   }
   switch (infoId) {
-    case NLED_COUNT_INFO_ID:
-      static_cast<NLED_COUNT_INFO*>(info)->cLeds = kLedCount;
-      return TRUE;
+    case NLED_COUNT_INFO_ID: static_cast<NLED_COUNT_INFO*>(info)->cLeds = kLedCount; return TRUE;
     case NLED_SUPPORTS_INFO_ID: {
       auto* supports = static_cast<NLED_SUPPORTS_INFO*>(info);
       if (supports->LedNum >= kLedCount) break;

@@ -18,7 +18,8 @@ bool Memory::set_program(std::uint32_t total, std::uint32_t free) {
     figures_.program_total = total;
     figures_.program_free = free;
   }
-  trace_.record("memory.program", {{"total", std::to_string(total)}, {"free", std::to_string(free)}});
+  trace_.record("memory.program",
+                {{"total", std::to_string(total)}, {"free", std::to_string(free)}});
   return true;
 }
 
@@ -29,7 +30,8 @@ bool Memory::set_storage(std::uint64_t total, std::uint64_t free) {
     figures_.storage_total = total;
     figures_.storage_free = free;
   }
-  trace_.record("memory.storage", {{"total", std::to_string(total)}, {"free", std::to_string(free)}});
+  trace_.record("memory.storage",
+                {{"total", std::to_string(total)}, {"free", std::to_string(free)}});
   return true;
 }
 

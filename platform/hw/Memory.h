@@ -14,10 +14,10 @@ class Trace;
 namespace ppc::hw {
 
 struct MemoryFigures {
-  std::uint32_t program_total = 30'408'704;      // 29 MB
-  std::uint32_t program_free = 16'777'216;       // 16 MB
-  std::uint64_t storage_total = 33'554'432;      // 32 MB
-  std::uint64_t storage_free = 22'020'096;       // 21 MB
+  std::uint32_t program_total = 30'408'704;  // 29 MB
+  std::uint32_t program_free = 16'777'216;   // 16 MB
+  std::uint64_t storage_total = 33'554'432;  // 32 MB
+  std::uint64_t storage_free = 22'020'096;   // 21 MB
 };
 
 class Memory {

@@ -21,7 +21,8 @@ SYSTEM_POWER_STATUS_EX2 reading(const ppc::hw::BatteryState& battery) {
   const bool known = battery.percent <= 100 && battery.flags != ppc::hw::kBatteryNone;
   const bool draining = known && battery.charger == ppc::hw::kChargerOffline;
   status.BatteryFullLifeTime = known ? kFullLifeSeconds : BATTERY_LIFE_UNKNOWN;
-  status.BatteryLifeTime = draining ? kFullLifeSeconds / 100 * battery.percent : BATTERY_LIFE_UNKNOWN;
+  status.BatteryLifeTime =
+      draining ? kFullLifeSeconds / 100 * battery.percent : BATTERY_LIFE_UNKNOWN;
   // The backup cell is always full on this handset.
   status.BackupBatteryFlag = BATTERY_FLAG_HIGH;
   status.BackupBatteryLifePercent = 100;

@@ -216,12 +216,9 @@ char16_t fold_case(char16_t c) {
   const Range& range = *(it - 1);
   if (c > range.last) return c;
   switch (range.kind) {
-    case Kind::Offset:
-      return static_cast<char16_t>(c + range.offset);
-    case Kind::EvenToOdd:
-      return (c % 2 == 0) ? static_cast<char16_t>(c + 1) : c;
-    case Kind::OddToEven:
-      return (c % 2 == 1) ? static_cast<char16_t>(c + 1) : c;
+    case Kind::Offset: return static_cast<char16_t>(c + range.offset);
+    case Kind::EvenToOdd: return (c % 2 == 0) ? static_cast<char16_t>(c + 1) : c;
+    case Kind::OddToEven: return (c % 2 == 1) ? static_cast<char16_t>(c + 1) : c;
   }
   return c;
 }

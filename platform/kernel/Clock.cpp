@@ -38,9 +38,7 @@ void Clock::advance_to(std::uint64_t ms) {
   if (ms > current) now_ms_.store(ms, std::memory_order_release);
 }
 
-std::uint64_t Clock::utc_filetime() const {
-  return boot_filetime_.load() + now_ms() * kTicksPerMs;
-}
+std::uint64_t Clock::utc_filetime() const { return boot_filetime_.load() + now_ms() * kTicksPerMs; }
 
 void Clock::set_utc_filetime(std::uint64_t filetime) {
   boot_filetime_.store(filetime - now_ms() * kTicksPerMs);

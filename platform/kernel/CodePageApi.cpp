@@ -13,10 +13,10 @@
 namespace {
 
 // The bytes 0x80 to 0x9F of Windows-1252; 0 marks the five bytes the page leaves undefined.
-constexpr char16_t kHigh1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHigh1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 std::optional<unsigned char> to_1252(char16_t unit) {
   if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<unsigned char>(unit);
@@ -75,7 +75,8 @@ UINT GetACP() { return CP_WINDOWS_1252; }
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wideLength, char* narrow,
                         int narrowSize, const char* defaultChar, BOOL* usedDefaultChar) {
   if (usedDefaultChar) *usedDefaultChar = FALSE;
-  if (!wide || wideLength == 0 || wideLength < -1 || narrowSize < 0 || (narrowSize > 0 && !narrow)) {
+  if (!wide || wideLength == 0 || wideLength < -1 || narrowSize < 0 ||
+      (narrowSize > 0 && !narrow)) {
     fail(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -107,7 +108,8 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR wide, int wideLength, char
 
 int MultiByteToWideChar(UINT codePage, DWORD, const char* narrow, int narrowLength, LPWSTR wide,
                         int wideSize) {
-  if (!narrow || narrowLength == 0 || narrowLength < -1 || wideSize < 0 || (wideSize > 0 && !wide)) {
+  if (!narrow || narrowLength == 0 || narrowLength < -1 || wideSize < 0 ||
+      (wideSize > 0 && !wide)) {
     fail(ERROR_INVALID_PARAMETER);
     return 0;
   }

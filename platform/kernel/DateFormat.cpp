@@ -6,9 +6,9 @@ namespace {
 
 constexpr const char16_t* kDays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
                                      u"Thursday", u"Friday", u"Saturday"};
-constexpr const char16_t* kMonths[] = {u"January", u"February", u"March",     u"April",
-                                       u"May",     u"June",     u"July",      u"August",
-                                       u"September", u"October", u"November", u"December"};
+constexpr const char16_t* kMonths[] = {u"January",   u"February", u"March",    u"April",
+                                       u"May",       u"June",     u"July",     u"August",
+                                       u"September", u"October",  u"November", u"December"};
 
 bool leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -72,29 +72,40 @@ std::optional<std::u16string> format_date(const SYSTEMTIME& date, std::u16string
     }
     switch (c) {
       case u'd':
-        if (run == 1) out += number(day, 1);
-        else if (run == 2) out += number(day, 2);
-        else if (run == 3) out += std::u16string(kDays[weekday]).substr(0, 3);
-        else out += kDays[weekday];
+        if (run == 1)
+          out += number(day, 1);
+        else if (run == 2)
+          out += number(day, 2);
+        else if (run == 3)
+          out += std::u16string(kDays[weekday]).substr(0, 3);
+        else
+          out += kDays[weekday];
         break;
       case u'M':
-        if (run == 1) out += number(month, 1);
-        else if (run == 2) out += number(month, 2);
-        else if (run == 3) out += std::u16string(kMonths[month - 1]).substr(0, 3);
-        else out += kMonths[month - 1];
+        if (run == 1)
+          out += number(month, 1);
+        else if (run == 2)
+          out += number(month, 2);
+        else if (run == 3)
+          out += std::u16string(kMonths[month - 1]).substr(0, 3);
+        else
+          out += kMonths[month - 1];
         break;
       case u'y':
-        if (run == 1) out += number(year % 10, 1);
-        else if (run == 2) out += number(year % 100, 2);
-        else out += number(year, 4);
+        if (run == 1)
+          out += number(year % 10, 1);
+        else if (run == 2)
+          out += number(year % 100, 2);
+        else
+          out += number(year, 4);
         break;
       case u'g':
-        if (run >= 2) out += u"A.D.";
-        else out += c;
+        if (run >= 2)
+          out += u"A.D.";
+        else
+          out += c;
         break;
-      default:
-        out.append(run, c);
-        break;
+      default: out.append(run, c); break;
     }
     i += run;
   }

@@ -22,9 +22,9 @@ int GetDateFormatW(LCID, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LP
     GetLocalTime(&today);
     date = &today;
   }
-  std::u16string picture = format                       ? kernel::from_wide(format)
-                           : kinds == DATE_LONGDATE      ? u"dddd, MMMM dd, yyyy"
-                                                         : u"M/d/yy";
+  std::u16string picture = format                   ? kernel::from_wide(format)
+                           : kinds == DATE_LONGDATE ? u"dddd, MMMM dd, yyyy"
+                                                    : u"M/d/yy";
   const auto text = kernel::format_date(*date, picture);
   if (!text) {
     kernel::set_last_error(ERROR_INVALID_PARAMETER);

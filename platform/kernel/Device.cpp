@@ -47,8 +47,8 @@ std::shared_ptr<Thread> Device::create_thread(const std::shared_ptr<Process>& pr
   process->threads.push_back(thread);
   live_threads_.push_back(thread);
   scheduler_->add_thread(*thread, suspended);
-  trace_.record("thread.start", {{"pid", std::to_string(process->id())},
-                                 {"tid", std::to_string(thread->id())}});
+  trace_.record("thread.start",
+                {{"pid", std::to_string(process->id())}, {"tid", std::to_string(thread->id())}});
   thread->launch();
   return thread;
 }
@@ -61,7 +61,8 @@ std::shared_ptr<Process> Device::create_process(const ProgramEntry& entry,
   }
   std::function<DWORD()> body;
   std::shared_ptr<Module> module;
-  auto process = std::make_shared<Process>(*this, next_process_id_, entry.device_path, command_line);
+  auto process =
+      std::make_shared<Process>(*this, next_process_id_, entry.device_path, command_line);
   if (entry.kind == ProgramEntry::Kind::Module) {
     module = Module::load(entry.module_file, entry.device_path, error);
     if (!module) return nullptr;
@@ -109,8 +110,7 @@ DWORD Device::start_program(std::u16string_view path, std::u16string_view comman
   return process->id();
 }
 
-DWORD Device::spawn(std::u16string path, std::u16string command_line,
-                    std::function<DWORD()> body) {
+DWORD Device::spawn(std::u16string path, std::u16string command_line, std::function<DWORD()> body) {
   ProgramEntry entry;
   entry.device_path = std::move(path);
   entry.kind = ProgramEntry::Kind::Builtin;
@@ -160,16 +160,16 @@ void Device::thread_exited(Thread& thread, DWORD exit_code) {
       process.exit_code = exit_code;
       for (auto& other : process.threads) scheduler_->request_termination(*other, exit_code);
     }
-    const bool all_done = std::all_of(process.threads.begin(), process.threads.end(), [](auto& t) {
-      return t->state == ThreadState::Finished;
-    });
+    const bool all_done = std::all_of(process.threads.begin(), process.threads.end(),
+                                      [](auto& t) { return t->state == ThreadState::Finished; });
     if (all_done && !process.ended) {
       process.ended = true;
       if (process.exit_code == STILL_ACTIVE) process.exit_code = exit_code;
       closed = process.take_handles();
       for (auto& hook : exit_hooks_) hook(process);
       if (process.program) modules_to_unload_.push_back(std::move(process.program));
-      for (auto& library : process.libraries) modules_to_unload_.push_back(std::move(library.module));
+      for (auto& library : process.libraries)
+        modules_to_unload_.push_back(std::move(library.module));
       process.libraries.clear();
       trace_.record("process.exit", {{"pid", std::to_string(process.id())},
                                      {"path", to_utf8(process.path())},
@@ -266,4 +266,3 @@ RunResult Device::shutdown() {
 }
 
 }  // namespace ppc::kernel
-

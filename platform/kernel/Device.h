@@ -47,7 +47,7 @@ class Hardware;
 namespace ppc::telephony {
 class RemoteAccess;
 class Telephony;
-}
+}  // namespace ppc::telephony
 namespace ppc::pim {
 class PimStore;
 }
@@ -162,8 +162,8 @@ class Device {
   std::shared_ptr<Thread> create_thread(const std::shared_ptr<Process>& process,
                                         std::function<DWORD()> body, bool suspended);
   // Creates a process for a resolved program entry. Returns null with error set.
-  std::shared_ptr<Process> create_process(const ProgramEntry& entry,
-                                          std::u16string command_line, std::string& error);
+  std::shared_ptr<Process> create_process(const ProgramEntry& entry, std::u16string command_line,
+                                          std::string& error);
   // A thread's body has returned (or was ended): bookkeeping, and the end of its process when
   // it was the first thread or the last one.
   void thread_exited(Thread& thread, DWORD exit_code);

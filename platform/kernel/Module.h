@@ -15,8 +15,8 @@ class Module {
  public:
   // Loads a private copy of the shared object at `file`. On failure returns null and sets
   // `error`.
-  static std::shared_ptr<Module> load(const std::filesystem::path& file,
-                                      std::u16string device_path, std::string& error);
+  static std::shared_ptr<Module> load(const std::filesystem::path& file, std::u16string device_path,
+                                      std::string& error);
   // A library that is part of the platform itself (cellcore.dll): its descriptor lives in the
   // platform, so nothing is mapped and every process shares its code.
   static std::shared_ptr<Module> builtin(const PpcModuleInfo& info, std::u16string device_path);
@@ -27,9 +27,7 @@ class Module {
   const PpcModuleInfo& info() const { return *info_; }
   const std::u16string& device_path() const { return device_path_; }
   const std::filesystem::path& file() const { return file_; }
-  HINSTANCE instance() const {
-    return reinterpret_cast<HINSTANCE>(const_cast<Module*>(this));
-  }
+  HINSTANCE instance() const { return reinterpret_cast<HINSTANCE>(const_cast<Module*>(this)); }
 
   FARPROC export_by_ordinal(WORD ordinal) const;
   // The resource with this type and id: the requested language first, then the neutral

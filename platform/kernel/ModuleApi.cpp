@@ -30,8 +30,8 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
   auto module = builtin ? Module::builtin(*entry->builtin_library, entry->device_path)
                         : Module::load(entry->module_file, entry->device_path, error);
   if (!module) {
-    call.device.trace().record("module.load-failed", {{"path", ppc::kernel::to_utf8(name)},
-                                                      {"error", error}});
+    call.device.trace().record("module.load-failed",
+                               {{"path", ppc::kernel::to_utf8(name)}, {"error", error}});
     call.fail(ERROR_BAD_FORMAT);
     return nullptr;
   }

@@ -44,8 +44,8 @@ std::optional<ProgramEntry> ProgramTable::resolve(std::u16string_view path, bool
   std::vector<std::u16string> candidates;
   const bool has_dir = name.find(u'\\') != std::u16string::npos;
   const auto slash = name.rfind(u'\\');
-  const bool has_ext = name.find(u'.', slash == std::u16string::npos ? 0 : slash) !=
-                       std::u16string::npos;
+  const bool has_ext =
+      name.find(u'.', slash == std::u16string::npos ? 0 : slash) != std::u16string::npos;
   const std::u16string ext = library ? u".dll" : u".exe";
   auto add_forms = [&](const std::u16string& base) {
     candidates.push_back(base);

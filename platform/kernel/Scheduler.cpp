@@ -199,8 +199,10 @@ std::string Scheduler::describe_threads() const {
       case ThreadState::Finished: out << "finished"; break;
       case ThreadState::Blocked:
         out << (t->suspended ? "suspended" : "blocked on ") << t->wait_what;
-        if (t->deadline) out << " until " << *t->deadline << " ms";
-        else out << " with no timeout";
+        if (t->deadline)
+          out << " until " << *t->deadline << " ms";
+        else
+          out << " with no timeout";
         break;
     }
   }
@@ -291,8 +293,7 @@ RunResult Scheduler::drive(Goal goal, std::uint64_t end, const std::function<boo
       // An event from outside may wake a thread that has run and blocked again before this wait
       // looks: the wake count tells it that the device must be looked at again.
       const std::uint64_t seen = wakes_;
-      driver_cv_.wait_until(lock, wall_for(target),
-                            [&] { return !quiescent() || wakes_ != seen; });
+      driver_cv_.wait_until(lock, wall_for(target), [&] { return !quiescent() || wakes_ != seen; });
       pacing_ = false;
       if (!quiescent() || wakes_ != seen) continue;
     }
@@ -302,8 +303,7 @@ RunResult Scheduler::drive(Goal goal, std::uint64_t end, const std::function<boo
       // Wake in creation order so that the seeded choice alone decides who runs first.
       std::vector<Thread*> due;
       for (Thread* t : threads_)
-        if (t->state == ThreadState::Blocked && t->deadline && *t->deadline <= now &&
-            !t->suspended)
+        if (t->state == ThreadState::Blocked && t->deadline && *t->deadline <= now && !t->suspended)
           due.push_back(t);
       for (Thread* t : due) wake(*t, WakeReason::Timeout);
       continue;

@@ -2,6 +2,8 @@
 
 namespace ppc::kernel {
 
-std::u16string from_wide(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+std::u16string from_wide(const char16_t* text) {
+  return text ? std::u16string(text) : std::u16string();
+}
 
 }  // namespace ppc::kernel

@@ -51,7 +51,8 @@ BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
     call.fail(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  *exitCode = thread->state == ppc::kernel::ThreadState::Finished ? thread->exit_code : STILL_ACTIVE;
+  *exitCode =
+      thread->state == ppc::kernel::ThreadState::Finished ? thread->exit_code : STILL_ACTIVE;
   return TRUE;
 }
 
@@ -78,9 +79,8 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
   }
   auto entry = call.device.programs().resolve(program);
   if (!entry) {
-    call.device.trace().record("process.start-failed",
-                               {{"path", ppc::kernel::to_utf8(program)},
-                                {"error", "no such program"}});
+    call.device.trace().record("process.start-failed", {{"path", ppc::kernel::to_utf8(program)},
+                                                        {"error", "no such program"}});
     call.fail(ERROR_FILE_NOT_FOUND);
     return FALSE;
   }

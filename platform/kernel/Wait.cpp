@@ -14,8 +14,9 @@ DWORD wait_for_objects(std::unique_lock<std::mutex>& lock, Thread& self,
     if (!object || !object->waitable()) return WAIT_FAILED;
   Scheduler& scheduler = self.device().scheduler();
   const std::optional<std::uint64_t> deadline =
-      timeout_ms == INFINITE ? std::nullopt
-                             : std::optional<std::uint64_t>(scheduler.clock().now_ms() + timeout_ms);
+      timeout_ms == INFINITE
+          ? std::nullopt
+          : std::optional<std::uint64_t>(scheduler.clock().now_ms() + timeout_ms);
   const DWORD count = static_cast<DWORD>(objects.size());
   for (;;) {
     if (wait_all && !objects.empty()) {
@@ -66,11 +67,10 @@ void sleep_for(std::unique_lock<std::mutex>& lock, Thread& self, DWORD ms) {
     return;
   }
   const std::optional<std::uint64_t> deadline =
-      ms == INFINITE ? std::nullopt
-                     : std::optional<std::uint64_t>(scheduler.clock().now_ms() + ms);
+      ms == INFINITE ? std::nullopt : std::optional<std::uint64_t>(scheduler.clock().now_ms() + ms);
   for (;;) {
-    WakeReason reason = scheduler.block(lock, self, deadline, WaitKind::Sleep,
-                                        "Sleep(" + std::to_string(ms) + ")");
+    WakeReason reason =
+        scheduler.block(lock, self, deadline, WaitKind::Sleep, "Sleep(" + std::to_string(ms) + ")");
     if (reason == WakeReason::Terminated) return;
     if (deadline && scheduler.clock().now_ms() >= *deadline) return;
   }

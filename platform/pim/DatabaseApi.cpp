@@ -31,11 +31,16 @@ std::u16string text_of(LPCWSTR text) {
 
 bool known_type(CEPROPID id) {
   switch (TypeFromPropID(id)) {
-    case CEVT_I2: case CEVT_UI2: case CEVT_I4: case CEVT_UI4: case CEVT_BOOL: case CEVT_R8:
-    case CEVT_LPWSTR: case CEVT_FILETIME: case CEVT_BLOB:
-      return true;
-    default:
-      return false;
+    case CEVT_I2:
+    case CEVT_UI2:
+    case CEVT_I4:
+    case CEVT_UI4:
+    case CEVT_BOOL:
+    case CEVT_R8:
+    case CEVT_LPWSTR:
+    case CEVT_FILETIME:
+    case CEVT_BLOB: return true;
+    default: return false;
   }
 }
 
@@ -93,7 +98,8 @@ void fill(const PropertyValue& value, CEPROPVAL& out, BYTE*& payload) {
     case CEVT_R8: out.val.dblVal = value.real; break;
     case CEVT_FILETIME:
       out.val.filetime.dwLowDateTime = static_cast<DWORD>(value.number);
-      out.val.filetime.dwHighDateTime = static_cast<DWORD>(static_cast<std::uint64_t>(value.number) >> 32);
+      out.val.filetime.dwHighDateTime =
+          static_cast<DWORD>(static_cast<std::uint64_t>(value.number) >> 32);
       break;
     case CEVT_LPWSTR: {
       auto* text = reinterpret_cast<WCHAR*>(payload);
@@ -131,8 +137,7 @@ HANDLE CeOpenDatabase(PCEOID oid, LPWSTR name, CEPROPID sortProperty, DWORD flag
     call.fail(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  return call.process().add_handle(
-      std::make_shared<DatabaseObject>(database, sortProperty, flags));
+  return call.process().add_handle(std::make_shared<DatabaseObject>(database, sortProperty, flags));
 }
 
 CEOID CeCreateDatabase(LPWSTR name, DWORD type, WORD, void*) {
@@ -225,9 +230,9 @@ CEOID CeReadRecordProps(HANDLE handle, DWORD flags, WORD* count, CEPROPID* ids, 
       call.fail(ERROR_INSUFFICIENT_BUFFER);
       return 0;
     }
-    BYTE* grown = static_cast<BYTE*>(
-        *buffer ? LocalReAlloc(*buffer, static_cast<UINT>(needed), LMEM_MOVEABLE)
-                : LocalAlloc(LMEM_FIXED, static_cast<UINT>(needed)));
+    BYTE* grown =
+        static_cast<BYTE*>(*buffer ? LocalReAlloc(*buffer, static_cast<UINT>(needed), LMEM_MOVEABLE)
+                                   : LocalAlloc(LMEM_FIXED, static_cast<UINT>(needed)));
     if (!grown) {
       call.fail(ERROR_OUTOFMEMORY);
       return 0;
@@ -255,7 +260,8 @@ CEOID CeSeekDatabase(HANDLE handle, DWORD seekType, DWORD value, DWORD* index) {
   ApiCall call;
   auto database = database_of(call, handle);
   if (!database) return 0;
-  const auto order = ppc::pim::current_pim().records(database->database(), database->sort_property());
+  const auto order =
+      ppc::pim::current_pim().records(database->database(), database->sort_property());
   long long target = 0;
   switch (seekType) {
     case CEDB_SEEK_BEGINNING: target = value; break;
@@ -269,9 +275,7 @@ CEOID CeSeekDatabase(HANDLE handle, DWORD seekType, DWORD value, DWORD* index) {
         if (order[i] == value) target = static_cast<long long>(i);
       break;
     }
-    default:
-      call.fail(ERROR_INVALID_PARAMETER);
-      return 0;
+    default: call.fail(ERROR_INVALID_PARAMETER); return 0;
   }
   if (target < 0 || target >= static_cast<long long>(order.size())) {
     call.fail(ERROR_SEEK);

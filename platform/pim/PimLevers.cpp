@@ -26,8 +26,8 @@ std::u16string contacts_database_name(kernel::Device& device) {
   if (!key.ok()) return {};
   auto value = registry.query_value(key.value(), u"ContactsDatabase");
   if (!value.ok() || value.value().type != REG_SZ) return {};
-  std::u16string name = kernel::from_utf16le(value.value().data.data(),
-                                             value.value().data.size() & ~std::size_t{1});
+  std::u16string name =
+      kernel::from_utf16le(value.value().data.data(), value.value().data.size() & ~std::size_t{1});
   while (!name.empty() && name.back() == 0) name.pop_back();
   return name;
 }
@@ -115,8 +115,8 @@ bool receive_sms(kernel::Device& device, std::u16string_view sender, std::u16str
       error = "the message store refused the message";
       return false;
     }
-    device.trace().record("sms.receive", {{"from", kernel::to_utf8(sender)},
-                                          {"text", kernel::to_utf8(text)}});
+    device.trace().record("sms.receive",
+                          {{"from", kernel::to_utf8(sender)}, {"text", kernel::to_utf8(text)}});
   }
   post_to_inbox(device, apps::kInboxReload, 0);
   return true;

@@ -47,8 +47,8 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
   const std::string name = file.empty() ? std::string(":memory:") : file.string();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    error = "the personal information store " + name + " cannot be opened: " +
-            (db ? sqlite3_errmsg(db) : "out of memory");
+    error = "the personal information store " + name +
+            " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     return nullptr;
   }
@@ -60,8 +60,7 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
     SqliteStatement id, tables;
     if (store->prepare(id, "PRAGMA application_id") && id.step() == SQLITE_ROW)
       found = id.column_int(0);
-    if (store->prepare(tables, "SELECT count(*) FROM sqlite_master") &&
-        tables.step() == SQLITE_ROW)
+    if (store->prepare(tables, "SELECT count(*) FROM sqlite_master") && tables.step() == SQLITE_ROW)
       empty = tables.column_int(0) == 0;
   }
   if (found < 0) {
@@ -69,8 +68,8 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
     return nullptr;
   }
   if (found != kApplicationId && !(found == 0 && empty)) {
-    error = "the personal information store " + name +
-            " is not a handset store; it is left as it is";
+    error =
+        "the personal information store " + name + " is not a handset store; it is left as it is";
     return nullptr;
   }
   const std::string set_id = "PRAGMA application_id = " + std::to_string(kApplicationId);
@@ -241,8 +240,8 @@ std::vector<CEOID> PimStore::records(CEOID database, CEPROPID sort_property) {
   query.bind_int(2, database);
   std::vector<Row> rows;
   while (query.step() == SQLITE_ROW) {
-    Row row{static_cast<CEOID>(query.column_int(0)), query.column_int(1) != 0, query.column_int(2),
-            {}};
+    Row row{
+        static_cast<CEOID>(query.column_int(0)), query.column_int(1) != 0, query.column_int(2), {}};
     if (is_text(sort_property)) row.text = kernel::fold_case(text_of(query.column_blob(3)));
     rows.push_back(std::move(row));
   }
@@ -260,8 +259,7 @@ std::vector<CEOID> PimStore::records(CEOID database, CEPROPID sort_property) {
 
 std::int64_t PimStore::add_message(const TextMessage& message) {
   SqliteStatement insert;
-  if (!prepare(insert,
-               "INSERT INTO messages(sender, body, received, unread) VALUES(?, ?, ?, ?)"))
+  if (!prepare(insert, "INSERT INTO messages(sender, body, received, unread) VALUES(?, ?, ?, ?)"))
     return 0;
   insert.bind_blob(1, bytes_of(message.sender));
   insert.bind_blob(2, bytes_of(message.body));

@@ -27,9 +27,9 @@ namespace ppc::pim {
 // One property as stored: its id says its type; the value lives in the matching member.
 struct PropertyValue {
   CEPROPID id = 0;
-  std::int64_t number = 0;       // I2, UI2, I4, UI4, BOOL, FILETIME (as 64 bits)
-  double real = 0;               // R8
-  std::u16string text;           // LPWSTR
+  std::int64_t number = 0;         // I2, UI2, I4, UI4, BOOL, FILETIME (as 64 bits)
+  double real = 0;                 // R8
+  std::u16string text;             // LPWSTR
   std::vector<std::uint8_t> blob;  // BLOB
 };
 

@@ -75,7 +75,8 @@ Result<Hive> Hive::from_rows(std::vector<KeyRow> keys, std::vector<ValueRow> val
     auto it = rows_by_parent.find(parent->id_);
     if (it == rows_by_parent.end()) continue;
     if (depth >= kMaxKeyDepth) {
-      return corrupt("key " + kernel::utf16_to_utf8_lossy(hive.path_of(*parent)) + " is nested too deeply");
+      return corrupt("key " + kernel::utf16_to_utf8_lossy(hive.path_of(*parent)) +
+                     " is nested too deeply");
     }
     for (const KeyRow* row : it->second) {
       if (hive.by_id_.count(row->id) != 0) {
@@ -126,8 +127,8 @@ Result<Hive> Hive::from_rows(std::vector<KeyRow> keys, std::vector<ValueRow> val
     value->ord = row.ord;
     auto [slot, inserted] = key->value_index_.emplace(kernel::fold_case(value->name), value.get());
     if (!inserted) {
-      return corrupt("key " + kernel::utf16_to_utf8_lossy(hive.path_of(*key)) + " has two values named " +
-                     kernel::utf16_to_utf8_lossy(value->name));
+      return corrupt("key " + kernel::utf16_to_utf8_lossy(hive.path_of(*key)) +
+                     " has two values named " + kernel::utf16_to_utf8_lossy(value->name));
     }
     key->values_.push_back(std::move(value));
   }

@@ -24,7 +24,8 @@ KeyId root_id(Root root) { return root_info(root).id; }
 
 const RootInfo* find_root_by_name(std::u16string_view name) {
   for (const RootInfo& info : kRoots) {
-    if (kernel::equal_folded(name, info.name) || kernel::equal_folded(name, info.short_name)) return &info;
+    if (kernel::equal_folded(name, info.name) || kernel::equal_folded(name, info.short_name))
+      return &info;
   }
   return nullptr;
 }

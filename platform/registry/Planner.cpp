@@ -5,7 +5,9 @@
 namespace ppc::registry {
 namespace {
 
-std::string quoted(std::u16string_view text) { return "\"" + kernel::utf16_to_utf8_lossy(text) + "\""; }
+std::string quoted(std::u16string_view text) {
+  return "\"" + kernel::utf16_to_utf8_lossy(text) + "\"";
+}
 
 std::size_t depth_of(const Key& key) {
   std::size_t depth = 0;

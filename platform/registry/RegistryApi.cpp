@@ -103,7 +103,8 @@ PPCAPI LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR key
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   auto created = registry.create_handle(key, view(subKey));
-  if (!created.ok()) return traced(registry, "RegCreateKeyExW", key, view(subKey), {}, created.code());
+  if (!created.ok())
+    return traced(registry, "RegCreateKeyExW", key, view(subKey), {}, created.code());
   *result = created->handle;
   if (disposition != nullptr) {
     *disposition = created->created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;

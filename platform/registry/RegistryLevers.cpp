@@ -52,8 +52,8 @@ Result<KeyContents> key_contents(kernel::Device& device, const KeyPath& key) {
   return contents;
 }
 
-Status set_value(kernel::Device& device, const KeyPath& key, std::u16string_view name,
-                 DWORD type, std::span<const std::uint8_t> data) {
+Status set_value(kernel::Device& device, const KeyPath& key, std::u16string_view name, DWORD type,
+                 std::span<const std::uint8_t> data) {
   Registry& registry = device.registry();
   auto created = registry.create_key(Registry::root(key.root), key.path);
   if (!created.ok()) return created.status();

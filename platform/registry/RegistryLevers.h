@@ -36,8 +36,7 @@ Result<ImportSummary> import_reg(kernel::Device& device, std::string_view text);
 
 bool key_exists(kernel::Device& device, const KeyPath& key);
 // ERROR_FILE_NOT_FOUND when the key or the value is missing.
-Result<ValueData> query_value(kernel::Device& device, const KeyPath& key,
-                              std::u16string_view name);
+Result<ValueData> query_value(kernel::Device& device, const KeyPath& key, std::u16string_view name);
 // The key's subkeys and values in their order.
 struct KeyContents {
   std::vector<std::u16string> subkeys;
@@ -46,8 +45,8 @@ struct KeyContents {
 Result<KeyContents> key_contents(kernel::Device& device, const KeyPath& key);
 
 // Sets a value, creating the key and the keys above it when missing.
-Status set_value(kernel::Device& device, const KeyPath& key, std::u16string_view name,
-                 DWORD type, std::span<const std::uint8_t> data);
+Status set_value(kernel::Device& device, const KeyPath& key, std::u16string_view name, DWORD type,
+                 std::span<const std::uint8_t> data);
 // Deletes a key with its subtree, or one value. ERROR_FILE_NOT_FOUND when it is not there.
 Status delete_key(kernel::Device& device, const KeyPath& key);
 Status delete_value(kernel::Device& device, const KeyPath& key, std::u16string_view name);

@@ -30,14 +30,10 @@ constexpr int kBusyTimeoutMs = 5000;
 
 LONG error_for_write(int rc) {
   switch (rc & 0xFF) {
-    case SQLITE_FULL:
-      return ERROR_DISK_FULL;
-    case SQLITE_READONLY:
-      return ERROR_WRITE_PROTECT;
-    case SQLITE_NOMEM:
-      return ERROR_OUTOFMEMORY;
-    default:
-      return ERROR_CANTWRITE;
+    case SQLITE_FULL: return ERROR_DISK_FULL;
+    case SQLITE_READONLY: return ERROR_WRITE_PROTECT;
+    case SQLITE_NOMEM: return ERROR_OUTOFMEMORY;
+    default: return ERROR_CANTWRITE;
   }
 }
 

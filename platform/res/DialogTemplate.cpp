@@ -57,20 +57,13 @@ bool read_item(ByteReader& in, DialogItemTemplate& item, std::string& why) {
 
 std::u16string_view class_name_of_atom(WORD atom) {
   switch (atom) {
-    case PPC_ATOM_BUTTON:
-      return u"Button";
-    case PPC_ATOM_EDIT:
-      return u"Edit";
-    case PPC_ATOM_STATIC:
-      return u"Static";
-    case PPC_ATOM_LISTBOX:
-      return u"ListBox";
-    case PPC_ATOM_SCROLLBAR:
-      return u"ScrollBar";
-    case PPC_ATOM_COMBOBOX:
-      return u"ComboBox";
-    default:
-      return {};
+    case PPC_ATOM_BUTTON: return u"Button";
+    case PPC_ATOM_EDIT: return u"Edit";
+    case PPC_ATOM_STATIC: return u"Static";
+    case PPC_ATOM_LISTBOX: return u"ListBox";
+    case PPC_ATOM_SCROLLBAR: return u"ScrollBar";
+    case PPC_ATOM_COMBOBOX: return u"ComboBox";
+    default: return {};
   }
 }
 

@@ -92,14 +92,9 @@ HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, U
       if (size == 0) size = gdi::api::kDefaultIconSize;
       return reinterpret_cast<HANDLE>(load_icon(call, instance, name, size));
     }
-    case IMAGE_BITMAP:
-      return reinterpret_cast<HANDLE>(load_bitmap(call, instance, name));
-    case IMAGE_CURSOR:
-      call.fail(ERROR_NOT_SUPPORTED);
-      return nullptr;
-    default:
-      call.fail(ERROR_INVALID_PARAMETER);
-      return nullptr;
+    case IMAGE_BITMAP: return reinterpret_cast<HANDLE>(load_bitmap(call, instance, name));
+    case IMAGE_CURSOR: call.fail(ERROR_NOT_SUPPORTED); return nullptr;
+    default: call.fail(ERROR_INVALID_PARAMETER); return nullptr;
   }
 }
 

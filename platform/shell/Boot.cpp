@@ -20,7 +20,8 @@ bool boot_device(kernel::Device& device, std::string& error) {
     std::string text;
     std::u16string target, arguments;
     const auto& name = entry.name;
-    const bool is_link = name.size() > 4 && kernel::equal_folded(name.substr(name.size() - 4), u".lnk");
+    const bool is_link =
+        name.size() > 4 && kernel::equal_folded(name.substr(name.size() - 4), u".lnk");
     if (is_link) {
       if (device.files().read_text(path, text) != ERROR_SUCCESS) continue;
       auto shortcut = parse_shortcut(kernel::to_utf16(text));
@@ -36,7 +37,8 @@ bool boot_device(kernel::Device& device, std::string& error) {
     }
     std::string why;
     if (!device.start_program(target, arguments, &why))
-      device.trace().record("boot.startup-skipped", {{"path", kernel::to_utf8(path)}, {"error", why}});
+      device.trace().record("boot.startup-skipped",
+                            {{"path", kernel::to_utf8(path)}, {"error", why}});
   }
   return true;
 }

@@ -34,8 +34,8 @@ void drop_frame(HWND dialog) {
   SetWindowLongW(dialog, GWL_STYLE,
                  static_cast<LONG_PTR>(style & ~(WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)));
   SetWindowLongW(dialog, GWL_EXSTYLE,
-                 static_cast<LONG_PTR>(ex_style & ~(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME |
-                                                    WS_EX_WINDOWEDGE)));
+                 static_cast<LONG_PTR>(
+                     ex_style & ~(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE)));
 }
 
 }  // namespace
@@ -65,7 +65,6 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
   ppc::kernel::current_device().trace().record(
-      "shell.init_dialog",
-      {{"flags", hex(flags)}, {"pid", std::to_string(GetCurrentProcessId())}});
+      "shell.init_dialog", {{"flags", hex(flags)}, {"pid", std::to_string(GetCurrentProcessId())}});
   return TRUE;
 }

@@ -36,8 +36,8 @@ DWORD SHRecognizeGesture(PSHRGINFO info) {
   }
   POINT down = info->ptDown;
   ClientToScreen(info->hwndClient, &down);
-  const DWORD hold = (info->dwFlags & SHRG_LONGDELAY) ? 2 * PPC_GESTURE_HOLD_MS
-                                                      : PPC_GESTURE_HOLD_MS;
+  const DWORD hold =
+      (info->dwFlags & SHRG_LONGDELAY) ? 2 * PPC_GESTURE_HOLD_MS : PPC_GESTURE_HOLD_MS;
   const DWORD start = GetTickCount();
   for (;;) {
     const Stylus now = stylus_now();

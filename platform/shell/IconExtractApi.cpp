@@ -106,7 +106,8 @@ UINT ExtractIconExW(LPCWSTR file, int index, HICON* large, HICON* small, UINT co
   if (index == -1 && !large && !small) return static_cast<UINT>(icons.size());
   std::vector<const FileIcon*> chosen;
   if (index >= 0) {
-    for (std::size_t i = static_cast<std::size_t>(index); i < icons.size() && chosen.size() < count; ++i)
+    for (std::size_t i = static_cast<std::size_t>(index); i < icons.size() && chosen.size() < count;
+         ++i)
       chosen.push_back(&icons[i]);
   } else if (count > 0) {
     for (const auto& icon : icons)
@@ -148,8 +149,8 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD, SHFILEINFO* info, UINT size, UINT 
       if (!icon) icon = type_icon(device, extension);
       if (!icon && table) icon = table->shell_icon(ppc::shell::ShellIcon::Document);
     }
-    info->hIcon = icon ? make_icon(*icon, (flags & SHGFI_SMALLICON) ? kSmallSize : kLargeSize)
-                       : nullptr;
+    info->hIcon =
+        icon ? make_icon(*icon, (flags & SHGFI_SMALLICON) ? kSmallSize : kLargeSize) : nullptr;
     info->iIcon = 0;
   }
   if (flags & SHGFI_DISPLAYNAME) copy_text(info->szDisplayName, file_name(path));
@@ -160,9 +161,12 @@ DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD, SHFILEINFO* info, UINT size, UINT 
     } else {
       const std::u16string lower = extension;
       std::u16string folded;
-      for (char16_t c : lower) folded += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-      if (folded == u".exe") type = u"Application";
-      else if (!extension.empty()) type = class_value(extension);
+      for (char16_t c : lower)
+        folded += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+      if (folded == u".exe")
+        type = u"Application";
+      else if (!extension.empty())
+        type = class_value(extension);
       if (type.empty()) type = extension.empty() ? u"File" : extension.substr(1) + u" File";
     }
     copy_text(info->szTypeName, type);

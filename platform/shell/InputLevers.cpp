@@ -62,7 +62,8 @@ bool tap_menu_bar_button(kernel::Device& device, std::u16string_view text, std::
     const std::u16string label = controls::menu_item_label(bar.buttons[i].text);
     names += (names.empty() ? "\"" : ", \"") + kernel::to_utf8(label) + "\"";
     if (!kernel::equal_folded(label, text)) continue;
-    if (!bar.buttons[i].enabled) return fail(error, "the button \"" + kernel::to_utf8(label) + "\" is greyed");
+    if (!bar.buttons[i].enabled)
+      return fail(error, "the button \"" + kernel::to_utf8(label) + "\" is greyed");
     user::Window* worker = wm.tree().find(bar.bar);
     if (!worker) break;
     wm.messaging().post(*worker, kMenuBarPressMessage, i, 0);

@@ -15,8 +15,8 @@ namespace ppc::shell {
 namespace {
 
 // The keys, row by row; '\b' is Backspace and ' ' the space bar.
-constexpr std::array<std::u16string_view, 4> kRows = {u"1234567890\b", u"qwertyuiop",
-                                                       u"asdfghjkl", u"zxcvbnm "};
+constexpr std::array<std::u16string_view, 4> kRows = {u"1234567890\b", u"qwertyuiop", u"asdfghjkl",
+                                                      u"zxcvbnm "};
 constexpr int kRowHeight = kInputPanelHeight / 4;
 
 struct Key {
@@ -79,8 +79,7 @@ bool show_input_panel(bool up) {
   device.trace().record(up ? "sip.show" : "sip.hide");
   if (HWND panel = shell->input_panel()) {
     SetWindowPos(panel, HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
-                     (up ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (up ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
   EnumWindows(resize_sized_dialog, up ? 1 : 0);
   if (HWND strip = shell->menu_bar()) InvalidateRect(strip, nullptr, TRUE);
@@ -142,9 +141,7 @@ LRESULT InputPanel::procedure(HWND window, UINT message, WPARAM wparam, LPARAM l
       return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: panel->on_paint(window); return 0;
-    case WM_LBUTTONDOWN:
-      panel->on_tap({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-      return 0;
+    case WM_LBUTTONDOWN: panel->on_tap({GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}); return 0;
     case WM_SETTINGCHANGE: {
       if (wparam == SPI_SETSIPINFO) return 0;
       const gdi::Rect r =
@@ -169,9 +166,9 @@ bool InputPanel::register_class() {
 HWND InputPanel::create() {
   const gdi::Rect r =
       input_panel_rect({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
-  HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kInputPanelClass, u"", WS_POPUP,
-                                r.left, r.top, r.width(), r.height(), nullptr, nullptr, nullptr,
-                                this);
+  HWND window =
+      CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kInputPanelClass, u"", WS_POPUP, r.left,
+                      r.top, r.width(), r.height(), nullptr, nullptr, nullptr, this);
   if (window) shell_.set_input_panel(window);
   return window;
 }
@@ -216,8 +213,7 @@ BOOL SipGetInfo(SIPINFO* info) {
   const ppc::gdi::Rect panel = ppc::shell::input_panel_rect(screen);
   info->fdwFlags = SIPF_DOCKED | (up ? SIPF_ON : SIPF_OFF);
   info->rcSipRect = panel.to_api();
-  info->rcVisibleDesktop =
-      RECT{0, ppc::shell::layout::kBarHeight, screen.width,
-           up ? panel.top : screen.height - ppc::shell::layout::kBarHeight};
+  info->rcVisibleDesktop = RECT{0, ppc::shell::layout::kBarHeight, screen.width,
+                                up ? panel.top : screen.height - ppc::shell::layout::kBarHeight};
   return TRUE;
 }

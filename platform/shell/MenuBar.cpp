@@ -131,18 +131,11 @@ LRESULT MenuBar::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
       if (bar->shell_.menu_bar() == window) bar->shell_.set_menu_bar(nullptr);
       SetWindowLongW(window, GWL_USERDATA, 0);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;  // WM_PAINT covers every pixel
-    case WM_PAINT:
-      bar->on_paint(window);
-      return 0;
+    case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT: bar->on_paint(window); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      bar->on_button_down(window, point_of(lparam));
-      return 0;
-    case WM_LBUTTONUP:
-      bar->on_button_up(window, point_of(lparam));
-      return 0;
+    case WM_LBUTTONDBLCLK: bar->on_button_down(window, point_of(lparam)); return 0;
+    case WM_LBUTTONUP: bar->on_button_up(window, point_of(lparam)); return 0;
     case WM_CAPTURECHANGED:
       // Another window took the stylus: this press will not be finished here.
       if (reinterpret_cast<HWND>(lparam) != window) {
@@ -150,11 +143,8 @@ LRESULT MenuBar::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
         bar->pressed_part_ = -1;
       }
       return 0;
-    case WM_SETTINGCHANGE:
-      fit_to_screen(window);
-      return 0;
-    case WM_CLOSE:
-      return 0;  // the bar is part of the screen: closing it from outside does nothing
+    case WM_SETTINGCHANGE: fit_to_screen(window); return 0;
+    case WM_CLOSE: return 0;  // the bar is part of the screen: closing it from outside does nothing
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

@@ -179,23 +179,15 @@ LRESULT NavigationBar::procedure(HWND window, UINT message, WPARAM wparam, LPARA
   auto* bar = reinterpret_cast<NavigationBar*>(GetWindowLongW(window, GWL_USERDATA));
   if (!bar) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {
-    case WM_CREATE:
-      return bar->on_create(window);
+    case WM_CREATE: return bar->on_create(window);
     case WM_DESTROY:
       bar->on_destroy(window);
       SetWindowLongW(window, GWL_USERDATA, 0);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;  // WM_PAINT covers every pixel
-    case WM_PAINT:
-      bar->on_paint(window);
-      return 0;
-    case WM_LBUTTONDOWN:
-      bar->pressed_ = part_at(window, point_of(lparam));
-      return 0;
-    case WM_LBUTTONUP:
-      bar->on_button_up(window, point_of(lparam));
-      return 0;
+    case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
+    case WM_PAINT: bar->on_paint(window); return 0;
+    case WM_LBUTTONDOWN: bar->pressed_ = part_at(window, point_of(lparam)); return 0;
+    case WM_LBUTTONUP: bar->on_button_up(window, point_of(lparam)); return 0;
     case WM_TIMER: {
       if (wparam != kClockTimer) break;
       SetTimer(window, kClockTimer, until_next_minute(), nullptr);
@@ -203,11 +195,8 @@ LRESULT NavigationBar::procedure(HWND window, UINT message, WPARAM wparam, LPARA
       InvalidateRect(window, &clock, TRUE);
       return 0;
     }
-    case WM_SETTINGCHANGE:
-      fit_to_screen(window);
-      return 0;
-    case WM_CLOSE:
-      return 0;  // the bar is part of the screen: closing it from outside does nothing
+    case WM_SETTINGCHANGE: fit_to_screen(window); return 0;
+    case WM_CLOSE: return 0;  // the bar is part of the screen: closing it from outside does nothing
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }

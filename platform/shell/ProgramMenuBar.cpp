@@ -51,7 +51,9 @@ std::vector<BarButton> buttons_of(const user::WindowManager& wm, const user::Win
   return out;
 }
 
-HMENU bar_menu(HWND bar) { return reinterpret_cast<HMENU>(GetWindowLongW(bar, kMenuWorkerMenuSlot)); }
+HMENU bar_menu(HWND bar) {
+  return reinterpret_cast<HMENU>(GetWindowLongW(bar, kMenuWorkerMenuSlot));
+}
 
 // What a tap on the button at `position` does, on the program's thread.
 void press(HWND bar, int position) {
@@ -78,8 +80,8 @@ void press(HWND bar, int position) {
     const int y = GetSystemMetrics(SM_CYSCREEN) - layout::kBarHeight;
     SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup),
                  MAKELPARAM(position, FALSE));
-    const int chosen = controls::track_popup_menu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN, x, y,
-                                                  owner);
+    const int chosen =
+        controls::track_popup_menu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN, x, y, owner);
     if (chosen > 0) PostMessageW(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     return;
   }
@@ -127,7 +129,8 @@ BarLayout foreground_bar_buttons(user::WindowManager& wm) {
   if (!bar) return layout;
   layout.bar = bar->handle;
   layout.buttons = buttons_of(wm, *bar);
-  layout.sip_button = !(static_cast<DWORD>(bar->extra[kMenuWorkerFlagsSlot]) & SHCMBF_HIDESIPBUTTON);
+  layout.sip_button =
+      !(static_cast<DWORD>(bar->extra[kMenuWorkerFlagsSlot]) & SHCMBF_HIDESIPBUTTON);
   return layout;
 }
 
@@ -142,8 +145,7 @@ BarLayout current_bar_layout(int strip_width) {
   int x = 0;
   for (BarButton& b : layout.buttons) {
     RECT r{0, 0, 0, 0};
-    DrawTextW(dc, b.text.c_str(), static_cast<int>(b.text.size()), &r,
-              DT_SINGLELINE | DT_CALCRECT);
+    DrawTextW(dc, b.text.c_str(), static_cast<int>(b.text.size()), &r, DT_SINGLELINE | DT_CALCRECT);
     const int width = std::max(kMinButtonWidth, static_cast<int>(r.right) + 2 * kButtonPadding);
     b.rect = {x, 0, std::min(x + width, strip_width), layout::kBarHeight};
     x = b.rect.right;
@@ -225,9 +227,8 @@ BOOL SHCreateMenuBar(PSHMENUBARINFO info) {
   SetWindowLongW(bar, kMenuWorkerFlagsSlot, static_cast<LONG_PTR>(info->dwFlags));
   info->hwndMB = bar;
   ppc::kernel::current_device().trace().record(
-      "shell.menu_bar",
-      {{"pid", std::to_string(GetCurrentProcessId())},
-       {"buttons", std::to_string(GetMenuItemCount(menu))}});
+      "shell.menu_bar", {{"pid", std::to_string(GetCurrentProcessId())},
+                         {"buttons", std::to_string(GetMenuItemCount(menu))}});
   repaint_strip();
   return TRUE;
 }

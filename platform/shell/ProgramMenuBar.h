@@ -32,10 +32,10 @@ inline constexpr UINT kMenuBarPressMessage = WM_APP + 0x52;
 
 struct BarButton {
   std::u16string text;
-  UINT id = 0;          // the command of a plain button
-  bool popup = false;   // opens a menu
+  UINT id = 0;         // the command of a plain button
+  bool popup = false;  // opens a menu
   bool enabled = true;
-  gdi::Rect rect;       // in the bottom strip's client coordinates
+  gdi::Rect rect;  // in the bottom strip's client coordinates
 };
 
 struct BarLayout {

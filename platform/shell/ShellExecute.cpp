@@ -87,8 +87,7 @@ class Opener {
     if (attributes == INVALID_FILE_ATTRIBUTES) return ERROR_FILE_NOT_FOUND;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
       return is_open_verb() ? start(kFileExplorer, u"\"" + path + u"\"") : ERROR_NO_ASSOCIATION;
-    if (equal_folded(ext, u".lnk") && is_open_verb())
-      return open_shortcut(path, parameters, depth);
+    if (equal_folded(ext, u".lnk") && is_open_verb()) return open_shortcut(path, parameters, depth);
     return open_document(path, ext);
   }
 
@@ -163,8 +162,8 @@ class Opener {
   DWORD start(const std::u16string& program, const std::u16string& arguments) {
     std::u16string line = arguments;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, nullptr, &info)) {
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        nullptr, &info)) {
       const DWORD error = GetLastError();
       return error == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : error;
     }

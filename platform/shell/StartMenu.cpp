@@ -99,11 +99,10 @@ void show_folder(HWND menu, const std::u16string& folder) {
   SetWindowPos(menu, nullptr, 0, layout::kBarHeight, kWidth, count * kRowHeight + 2,
                SWP_NOZORDER | SWP_NOACTIVATE);
   for (int i = 0; i < count; ++i) {
-    HWND item = CreateWindowExW(0, kStartMenuItemClass, state->rows[i].entry.name.c_str(),
-                                WS_CHILD | WS_VISIBLE, 1, 1 + i * kRowHeight, kWidth - 4,
-                                kRowHeight, menu,
-                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStartMenuFirstId + i)),
-                                nullptr, nullptr);
+    HWND item = CreateWindowExW(
+        0, kStartMenuItemClass, state->rows[i].entry.name.c_str(), WS_CHILD | WS_VISIBLE, 1,
+        1 + i * kRowHeight, kWidth - 4, kRowHeight, menu,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStartMenuFirstId + i)), nullptr, nullptr);
     if (item) SetWindowLongW(item, GWL_USERDATA, i);
   }
   record("startmenu.open", {{"folder", kernel::to_utf8(folder)}});
@@ -246,7 +245,8 @@ std::vector<StartMenuEntry> start_menu_entries(const std::u16string& folder) {
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         folders.push_back({StartMenuEntry::Kind::Folder, name, path});
       } else if (ends_with_link(name)) {
-        shortcuts.push_back({StartMenuEntry::Kind::Shortcut, name.substr(0, name.size() - 4), path});
+        shortcuts.push_back(
+            {StartMenuEntry::Kind::Shortcut, name.substr(0, name.size() - 4), path});
       }
     } while (FindNextFileW(search, &found));
     FindClose(search);
@@ -274,9 +274,9 @@ HWND toggle_start_menu() {
     return nullptr;
   }
   if (!register_classes()) return nullptr;
-  HWND menu = CreateWindowExW(WS_EX_TOPMOST, kStartMenuClass, u"Start", WS_POPUP | WS_BORDER, 0,
-                              layout::kBarHeight, kWidth, kRowHeight, nullptr, nullptr, nullptr,
-                              nullptr);
+  HWND menu =
+      CreateWindowExW(WS_EX_TOPMOST, kStartMenuClass, u"Start", WS_POPUP | WS_BORDER, 0,
+                      layout::kBarHeight, kWidth, kRowHeight, nullptr, nullptr, nullptr, nullptr);
   if (!menu) return nullptr;
   show_folder(menu, kStartMenuFolder);
   ShowWindow(menu, SW_SHOW);

@@ -44,8 +44,7 @@ bool read_text(HKEY key, const char16_t* name, std::size_t limit, std::u16string
 std::vector<TodayItemRegistration> read_today_items() {
   std::vector<TodayItemRegistration> items;
   HKEY root = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kTodayItemsKey, 0, 0, &root) != ERROR_SUCCESS)
-    return items;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kTodayItemsKey, 0, 0, &root) != ERROR_SUCCESS) return items;
   for (DWORD index = 0;; ++index) {
     char16_t name[kMaxKeyName + 1] = {};
     DWORD length = kMaxKeyName + 1;
@@ -63,8 +62,8 @@ std::vector<TodayItemRegistration> read_today_items() {
     item.order = read_number(key, u"Order", 0xFFFFFFFFu);
     item.flags = read_number(key, u"Flags", 0);
     if (item.name.size() >= TODAY_MAX_ITEM_NAME) {
-      item.problem = "the item's name is longer than " +
-                     std::to_string(TODAY_MAX_ITEM_NAME - 1) + " characters";
+      item.problem = "the item's name is longer than " + std::to_string(TODAY_MAX_ITEM_NAME - 1) +
+                     " characters";
     } else if (item.type == TODAY_ITEM_CUSTOM &&
                !read_text(key, u"DLL", TODAY_MAX_PATH - 1, item.dll)) {
       item.problem = "the item has no \"DLL\" value naming its library (or a path too long)";

@@ -13,13 +13,13 @@ namespace ppc::shell {
 inline constexpr char16_t kTodayItemsKey[] = u"Software\\Microsoft\\Today\\Items";
 
 struct TodayItemRegistration {
-  std::u16string name;  // the key name, at most TODAY_MAX_ITEM_NAME - 1 characters
-  std::u16string dll;   // "DLL"
-  DWORD type = 0;       // "Type"
-  bool enabled = false; // "Enabled"
-  bool options = false; // "Options"
-  DWORD order = 0;      // "Order"
-  DWORD flags = 0;      // "Flags"
+  std::u16string name;   // the key name, at most TODAY_MAX_ITEM_NAME - 1 characters
+  std::u16string dll;    // "DLL"
+  DWORD type = 0;        // "Type"
+  bool enabled = false;  // "Enabled"
+  bool options = false;  // "Options"
+  DWORD order = 0;       // "Order"
+  DWORD flags = 0;       // "Flags"
   // Why the registration cannot be used (a name too long for the item record, a library path
   // too long or missing); empty when it can.
   std::string problem;

@@ -29,8 +29,8 @@ LRESULT procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   TodayHost* host = host_of(window);
   switch (message) {
     case WM_CREATE: {
-      auto* created = static_cast<TodayHost*>(
-          reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+      auto* created =
+          static_cast<TodayHost*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
       created->attach(window);
       SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(created));
       SetTimer(window, TodayHost::kQueryTimer, TodayHost::kQueryIntervalMs, nullptr);
@@ -65,11 +65,9 @@ LRESULT procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN:
       if (host && host->key_down(static_cast<UINT>(wparam))) return 0;
       break;
-    case WM_CLOSE:
-      return 0;
+    case WM_CLOSE: return 0;
     // The items' requests; only the Today screen gives these numbers this meaning.
-    case TODAYM_GETCOLOR:
-      return host ? host->color(wparam) : static_cast<LRESULT>(CLR_INVALID);
+    case TODAYM_GETCOLOR: return host ? host->color(wparam) : static_cast<LRESULT>(CLR_INVALID);
     case TODAYM_DRAWWATERMARK:
       return host ? host->draw_watermark(reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lparam))
                   : FALSE;

@@ -53,7 +53,8 @@ INT_PTR inner_procedure(HWND inner, UINT message, WPARAM wparam, LPARAM) {
   const WORD command = LOWORD(wparam);
   if (command != kVolumeVibrateCommand && command != kVolumeOffCommand) return FALSE;
   const bool vibrate = command == kVolumeVibrateCommand;
-  kernel::current_device().trace().record("volume.popup", {{"command", vibrate ? "vibrate" : "off"}});
+  kernel::current_device().trace().record("volume.popup",
+                                          {{"command", vibrate ? "vibrate" : "off"}});
   set_ring_tone(vibrate ? u"*vibrate*" : u"*none*");
   if (HWND popup = popup_of(inner)) DestroyWindow(popup);
   SendMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0);
@@ -71,8 +72,8 @@ INT_PTR popup_procedure(HWND popup, UINT message, WPARAM wparam, LPARAM) {
 
 HWND add_button(HWND parent, const char16_t* text, WORD id, int y) {
   return CreateWindowExW(0, u"Button", text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, y,
-                         kWidth - 10, 24, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                         nullptr, nullptr);
+                         kWidth - 10, 24, parent,
+                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
 }
 
 }  // namespace
@@ -98,8 +99,8 @@ HWND open_volume_popup(HWND navigation_bar) {
   if (!popup) return nullptr;
   RECT client;
   GetClientRect(popup, &client);
-  HWND worker = CreateWindowExW(0, kWorkerClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0,
-                                client.right, client.bottom, popup, nullptr, nullptr, nullptr);
+  HWND worker = CreateWindowExW(0, kWorkerClass, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                                client.bottom, popup, nullptr, nullptr, nullptr);
   controls::DialogSpec inner_spec;
   inner_spec.owner = worker;
   inner_spec.x = 0;

@@ -47,8 +47,8 @@ LONG get_current_operator(HLINE line, LPLINEOPERATOR record) {
         std::memset(record, 0, sizeof *record);
         if (config.radio == RadioState::On) {
           const std::u16string& name = config.operator_name;
-          record->dwValidFields = LINEOPFORMAT_ALPHALONG | LINEOPFORMAT_ALPHASHORT |
-                                  LINEOPFORMAT_NUMERIC;
+          record->dwValidFields =
+              LINEOPFORMAT_ALPHALONG | LINEOPFORMAT_ALPHASHORT | LINEOPFORMAT_NUMERIC;
           record->dwStatus = LINEOPSTATUS_CURRENT;
           put_name(record->lpszLongName, MAX_LENGTH_OPERATOR_LONG_NAME, name);
           put_name(record->lpszShortName, MAX_LENGTH_OPERATOR_SHORT_NAME - 1, name);
@@ -58,12 +58,12 @@ LONG get_current_operator(HLINE line, LPLINEOPERATOR record) {
       }
     }
   }
-  telephony.trace("telephony.operator",
-                  {{"line", std::to_string(line)},
-                   {"result", result == 0 ? kernel::to_utf8(config.radio == RadioState::On
-                                                                ? config.operator_name
-                                                                : u"")
-                                          : hex(result)}});
+  telephony.trace(
+      "telephony.operator",
+      {{"line", std::to_string(line)},
+       {"result", result == 0
+                      ? kernel::to_utf8(config.radio == RadioState::On ? config.operator_name : u"")
+                      : hex(result)}});
   return result;
 }
 
@@ -71,8 +71,8 @@ const PpcOrdinalExport kExports[] = {
     {CELLCORE_ORDINAL_GETCURRENTOPERATOR, reinterpret_cast<FARPROC>(get_current_operator)},
 };
 
-const PpcModuleInfo kInfo = {PPC_MODULE_ABI, u"cellcore.dll", nullptr, nullptr, kExports,
-                             1, nullptr, 0};
+const PpcModuleInfo kInfo = {
+    PPC_MODULE_ABI, u"cellcore.dll", nullptr, nullptr, kExports, 1, nullptr, 0};
 
 }  // namespace
 

@@ -115,7 +115,8 @@ std::vector<ForwardRequest> CellularNetwork::settle(std::uint64_t now_ms) {
     answered.push_back(request);
   }
   // A request whose answer nobody waits for any more is forgotten once answered.
-  std::erase_if(pending_, [](const ForwardRequest& r) { return r.settled && (r.delivered || !r.app); });
+  std::erase_if(pending_,
+                [](const ForwardRequest& r) { return r.settled && (r.delivered || !r.app); });
   return answered;
 }
 

@@ -80,9 +80,9 @@ struct ForwardRequest {
   DWORD_PTR callback_instance = 0;
   std::vector<ForwardEntry> entries;  // empty: cancel all forwarding
   std::uint64_t due_ms = 0;
-  bool fails = false;     // decided when sent: the reply will be a failure
-  bool settled = false;   // the network has answered
-  bool delivered = false; // the answer reached the application's callback
+  bool fails = false;      // decided when sent: the reply will be a failure
+  bool settled = false;    // the network has answered
+  bool delivered = false;  // the answer reached the application's callback
 };
 
 class CellularNetwork {

@@ -59,15 +59,15 @@ DataConnection RemoteAccess::add(std::u16string entry, std::u16string device_nam
   DataConnection connection;
   {
     std::lock_guard lock(mutex_);
-    std::erase_if(connections_, [&](const DataConnection& c) {
-      return kernel::equal_folded(c.entry, entry);
-    });
+    std::erase_if(connections_,
+                  [&](const DataConnection& c) { return kernel::equal_folded(c.entry, entry); });
     connection.handle = next_handle_++;
     connection.entry = std::move(entry);
     connection.device_type = device_type_for(device_name);
     connection.device_name = std::move(device_name);
     connection.state = state;
-    if (state == ConnectionState::Connected) connection.address = address ? address : next_address_++;
+    if (state == ConnectionState::Connected)
+      connection.address = address ? address : next_address_++;
     connections_.push_back(connection);
   }
   std::vector<std::pair<std::string, std::string>> fields = {

@@ -60,7 +60,8 @@ std::string device_name() {
 bool same_name(const char* a, const std::string& b) {
   if (std::strlen(a) != b.size()) return false;
   for (std::size_t i = 0; i < b.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }

@@ -64,7 +64,8 @@ LONG read_forward_list(const LINEFORWARDLIST* list, std::vector<ForwardEntry>& e
     if (!condition) return LINEERR_INVALPARAM;
     const DWORD size = entry.dwDestAddressSize;
     const DWORD offset = entry.dwDestAddressOffset;
-    if (size < 2 || size % 2 || offset > total || size > total - offset) return LINEERR_INVALADDRESS;
+    if (size < 2 || size % 2 || offset > total || size > total - offset)
+      return LINEERR_INVALADDRESS;
     std::u16string number;
     for (DWORD at = offset; at + 1 < offset + size; at += 2) {
       const char16_t c = static_cast<char16_t>(base[at] | base[at + 1] << 8);
@@ -97,10 +98,11 @@ LONG lineInitializeEx(LPHLINEAPP lphLineApp, HINSTANCE, LINECALLBACK lpfnCallbac
     std::lock_guard lock(call.telephony.lock());
     handle = call.telephony.add_app({0, call.process, lpfnCallback, window});
     devices = static_cast<DWORD>(call.telephony.network().config().lines.size());
-    call.telephony.trace("telephony.initialize",
-                         {{"app", std::to_string(handle)},
-                          {"name", ppc::kernel::to_utf8(ppc::kernel::from_wide(lpszFriendlyAppName))},
-                          {"devices", std::to_string(devices)}});
+    call.telephony.trace(
+        "telephony.initialize",
+        {{"app", std::to_string(handle)},
+         {"name", ppc::kernel::to_utf8(ppc::kernel::from_wide(lpszFriendlyAppName))},
+         {"devices", std::to_string(devices)}});
   }
   SetWindowLongW(window, GWL_USERDATA, static_cast<LONG_PTR>(handle));
   params->dwNeededSize = sizeof(LINEINITIALIZEEXPARAMS);
@@ -269,10 +271,11 @@ LONG lineForward(HLINE hLine, DWORD bAllAddresses, DWORD dwAddressID,
     const std::string described = ppc::telephony::describe_entries(entries);
     result = call.telephony.network().send(line->app, hLine, line->callback_instance,
                                            std::move(entries), call.telephony.now_ms());
-    call.telephony.trace("telephony.forward",
-                         {{"line", std::to_string(hLine)},
-                          {"entries", described},
-                          {"result", result > 0 ? "request " + std::to_string(result) : hex(result)}});
+    call.telephony.trace(
+        "telephony.forward",
+        {{"line", std::to_string(hLine)},
+         {"entries", described},
+         {"result", result > 0 ? "request " + std::to_string(result) : hex(result)}});
     if (result > 0)
       if (LineApp* app = call.telephony.app(line->app, call.process)) window = app->window;
   }
@@ -297,9 +300,9 @@ LONG lineGetAddressStatus(HLINE hLine, DWORD dwAddressID, LPLINEADDRESSSTATUS st
     const LONG error = network.config().radio != ppc::telephony::RadioState::On
                            ? LINEERR_OPERATIONUNAVAIL
                            : LINEERR_OPERATIONFAILED;
-    call.telephony.trace("telephony.address-status",
-                         {{"line", std::to_string(hLine)}, {"call", std::to_string(query)},
-                          {"result", hex(error)}});
+    call.telephony.trace(
+        "telephony.address-status",
+        {{"line", std::to_string(hLine)}, {"call", std::to_string(query)}, {"result", hex(error)}});
     return error;
   }
   call.telephony.settle();

@@ -119,14 +119,18 @@ void Telephony::load() {
   }
   if (auto v = read(kRadio); v.ok()) {
     auto texts = strings_of(v.value());
-    auto state = texts && texts->size() == 1 ? radio_from_word(kernel::to_utf8((*texts)[0]))
-                                             : std::nullopt;
-    if (state) config.radio = *state;
-    else invalid(kRadio);
+    auto state =
+        texts && texts->size() == 1 ? radio_from_word(kernel::to_utf8((*texts)[0])) : std::nullopt;
+    if (state)
+      config.radio = *state;
+    else
+      invalid(kRadio);
   }
   if (auto v = read(kLines); v.ok()) {
-    if (auto texts = strings_of(v.value())) config.lines = *texts;
-    else invalid(kLines);
+    if (auto texts = strings_of(v.value()))
+      config.lines = *texts;
+    else
+      invalid(kLines);
   }
   if (auto v = read(kFailNegotiate); v.ok()) {
     auto texts = strings_of(v.value());
@@ -142,8 +146,10 @@ void Telephony::load() {
     }
   }
   if (auto v = read(kFailOpen); v.ok()) {
-    if (auto n = dword_of(v.value())) config.fail_open = *n;
-    else invalid(kFailOpen);
+    if (auto n = dword_of(v.value()))
+      config.fail_open = *n;
+    else
+      invalid(kFailOpen);
   }
   for (int i = 0; i < kForwardConditionCount; ++i) {
     if (auto v = read(kForwardValues[i]); v.ok()) {
@@ -165,13 +171,17 @@ void Telephony::load() {
     if (!known) invalid(kFault);
   }
   if (auto v = read(kDelay); v.ok()) {
-    if (auto n = dword_of(v.value())) config.reply_delay_ms = *n;
-    else invalid(kDelay);
+    if (auto n = dword_of(v.value()))
+      config.reply_delay_ms = *n;
+    else
+      invalid(kDelay);
   }
   if (auto v = read(kStatusFault); v.ok()) {
     auto n = dword_of(v.value());
-    if (n && *n <= 2) config.status_fault = static_cast<StatusFault>(*n);
-    else invalid(kStatusFault);
+    if (n && *n <= 2)
+      config.status_fault = static_cast<StatusFault>(*n);
+    else
+      invalid(kStatusFault);
   }
 }
 
@@ -197,19 +207,17 @@ void Telephony::save() {
   registry.set_value(id, kFault, REG_SZ,
                      sz(kernel::to_utf16(kFaultWords[static_cast<int>(config.fault)])));
   registry.set_value(id, kDelay, REG_DWORD, dword(static_cast<DWORD>(config.reply_delay_ms)));
-  registry.set_value(id, kStatusFault, REG_DWORD,
-                     dword(static_cast<DWORD>(config.status_fault)));
+  registry.set_value(id, kStatusFault, REG_DWORD, dword(static_cast<DWORD>(config.status_fault)));
 }
 
 void Telephony::settle() {
   const auto answered = network_.settle(now_ms());
   if (answered.empty()) return;
   for (const auto& request : answered)
-    trace("telephony.forward-reply",
-          {{"request", std::to_string(request.id)},
-           {"entries", describe_entries(request.entries)},
-           {"result", request.fails ? "rejected" : "accepted"},
-           {"due", std::to_string(request.due_ms)}});
+    trace("telephony.forward-reply", {{"request", std::to_string(request.id)},
+                                      {"entries", describe_entries(request.entries)},
+                                      {"result", request.fails ? "rejected" : "accepted"},
+                                      {"due", std::to_string(request.due_ms)}});
   save();
 }
 

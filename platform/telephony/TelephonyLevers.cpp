@@ -62,8 +62,8 @@ void set_line_fail_open(kernel::Device& device, DWORD count) {
 
 void set_network_forwarding(kernel::Device& device, ForwardCondition condition,
                             std::u16string number) {
-  const std::string detail =
-      std::string(condition_word(condition)) + "=" + (number.empty() ? "off" : kernel::to_utf8(number));
+  const std::string detail = std::string(condition_word(condition)) + "=" +
+                             (number.empty() ? "off" : kernel::to_utf8(number));
   change_network(device, "forwarding", detail,
                  [&](CellularNetwork& n) { n.set_forwarding(condition, std::move(number)); });
 }

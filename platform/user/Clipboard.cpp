@@ -1,6 +1,5 @@
 #include "user/Clipboard.h"
 
-
 namespace ppc::user {
 
 Clipboard::~Clipboard() { empty(); }

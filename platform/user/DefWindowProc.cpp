@@ -1,6 +1,6 @@
 // The default window procedure: what a window does with the messages its own procedure passes
-// on. Text, icons, closing, background erasing, painting, focus on activation, WM_MOVE / WM_SIZE after
-// a position change, and the default control colours; everything else answers 0.
+// on. Text, icons, closing, background erasing, painting, focus on activation, WM_MOVE / WM_SIZE
+// after a position change, and the default control colours; everything else answers 0.
 #include <algorithm>
 
 #include "kernel/Text.h"

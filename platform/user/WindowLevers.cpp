@@ -21,9 +21,7 @@ std::vector<WindowInfo> top_level_windows(kernel::Device& device) {
 
 HWND foreground_window(kernel::Device& device) { return device.windows().foreground_window(); }
 
-bool post_close(kernel::Device& device, HWND window) {
-  return device.windows().post_close(window);
-}
+bool post_close(kernel::Device& device, HWND window) { return device.windows().post_close(window); }
 
 std::string describe_windows(kernel::Device& device) { return device.windows().describe(); }
 

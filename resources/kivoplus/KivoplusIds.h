@@ -130,4 +130,3 @@ enum : unsigned short {
   kControlOptionAboutText = 1063,
   kControlOptionAboutIcon = 1069,
 };
-

@@ -63,8 +63,8 @@ TEST_F(DialogTest, TabWalksTheTabStopsAndArrowsWalkAGroup) {
   // The dialog starts with the focus on its first tab stop.
   EXPECT_EQ(focus(), control(kControlName));
   // Loud is the only tab stop of the radio group until another button is checked.
-  const int forward[] = {kControlVibrate, kControlLoud, kControlCount, IDOK, IDCANCEL,
-                         kControlName};
+  const int forward[] = {kControlVibrate, kControlLoud, kControlCount, IDOK,
+                         IDCANCEL,        kControlName};
   for (int id : forward) {
     key(VK_TAB);
     EXPECT_EQ(focus(), control(id)) << "tab to " << id;
@@ -128,7 +128,7 @@ TEST_F(DialogTest, TappingOkEndsTheDialogWithItsCommand) {
   ASSERT_NE(wait_for_dialog(), nullptr);
   tap_control(IDOK);
   EXPECT_EQ(wait_for_exit(pid), static_cast<DWORD>(IDOK));
-  EXPECT_EQ(commands, (std::vector<Notification>{{kControlName, EN_SETFOCUS},
-                                                 {kControlName, EN_KILLFOCUS},
-                                                 {IDOK, BN_CLICKED}}));
+  EXPECT_EQ(commands,
+            (std::vector<Notification>{
+                {kControlName, EN_SETFOCUS}, {kControlName, EN_KILLFOCUS}, {IDOK, BN_CLICKED}}));
 }

@@ -35,9 +35,7 @@ Units measure_tahoma_8() {
   return {static_cast<int>((size.cx / 26 + 1) / 2), static_cast<int>(metrics.tmHeight)};
 }
 
-int round_scale(int value, int base, int divisor) {
-  return (value * base + divisor / 2) / divisor;
-}
+int round_scale(int value, int base, int divisor) { return (value * base + divisor / 2) / divisor; }
 
 }  // namespace
 
@@ -183,16 +181,17 @@ TEST_F(DialogTest, AModelessDialogRunsInTheProgramsOwnLoop) {
   std::atomic<HWND> made{nullptr};
   const DWORD pid = start([&] {
     HINSTANCE library = LoadLibraryW(u"dialogs.dll");
-    HWND d = CreateDialogParamW(library, MAKEINTRESOURCE(kDialogForm), nullptr,
-                                [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> INT_PTR {
-                                  if (m == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
-                                    DestroyWindow(w);
-                                    PostQuitMessage(7);
-                                    return TRUE;
-                                  }
-                                  return procedure(w, m, wp, lp);
-                                },
-                                42);
+    HWND d = CreateDialogParamW(
+        library, MAKEINTRESOURCE(kDialogForm), nullptr,
+        [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> INT_PTR {
+          if (m == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+            DestroyWindow(w);
+            PostQuitMessage(7);
+            return TRUE;
+          }
+          return procedure(w, m, wp, lp);
+        },
+        42);
     made = d;
     if (!d) return DWORD{1};
     ShowWindow(d, SW_SHOW);
@@ -220,11 +219,16 @@ TEST_F(DialogTest, DialogItemHelpersReadAndWriteControlsById) {
     BOOL translated;
   };
   static const Case kCases[] = {
-      {u"42", FALSE, 42, TRUE},          {u"  42  ", FALSE, 42, TRUE},
-      {u"-42", TRUE, static_cast<UINT>(-42), TRUE}, {u"-42", FALSE, 0, FALSE},
-      {u"4x2", FALSE, 0, FALSE},         {u"", FALSE, 0, FALSE},
-      {u"4294967295", FALSE, 4294967295u, TRUE},  {u"4294967296", FALSE, 0, FALSE},
-      {u"2147483648", TRUE, 0, FALSE},   {u"-2147483648", TRUE, 0x80000000u, TRUE},
+      {u"42", FALSE, 42, TRUE},
+      {u"  42  ", FALSE, 42, TRUE},
+      {u"-42", TRUE, static_cast<UINT>(-42), TRUE},
+      {u"-42", FALSE, 0, FALSE},
+      {u"4x2", FALSE, 0, FALSE},
+      {u"", FALSE, 0, FALSE},
+      {u"4294967295", FALSE, 4294967295u, TRUE},
+      {u"4294967296", FALSE, 0, FALSE},
+      {u"2147483648", TRUE, 0, FALSE},
+      {u"-2147483648", TRUE, 0x80000000u, TRUE},
   };
   std::atomic<int> failures{-1};
   std::string report;

@@ -67,8 +67,7 @@ class DialogTest : public ControlsTest {
         return TRUE;
       case WM_COMMAND:
         commands.push_back({LOWORD(wparam), HIWORD(wparam)});
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)
-          EndDialog(window, LOWORD(wparam));
+        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) EndDialog(window, LOWORD(wparam));
         return TRUE;
       default: return FALSE;
     }

@@ -38,11 +38,11 @@ TEST_F(DialogTest, TypingKeysAndShiftSelectionEditTheText) {
     int start, end;
   };
   const Step steps[] = {
-      {VK_HOME, false, u"Hello", 0, 0},  {VK_RIGHT, true, u"Hello", 0, 1},
-      {VK_RIGHT, true, u"Hello", 0, 2},  {VK_DELETE, false, u"llo", 0, 0},
-      {VK_END, false, u"llo", 3, 3},     {VK_BACK, false, u"ll", 2, 2},
-      {VK_LEFT, false, u"ll", 1, 1},     {VK_DELETE, false, u"l", 1, 1},
-      {VK_HOME, true, u"l", 0, 1},       {VK_LEFT, false, u"l", 0, 0},
+      {VK_HOME, false, u"Hello", 0, 0}, {VK_RIGHT, true, u"Hello", 0, 1},
+      {VK_RIGHT, true, u"Hello", 0, 2}, {VK_DELETE, false, u"llo", 0, 0},
+      {VK_END, false, u"llo", 3, 3},    {VK_BACK, false, u"ll", 2, 2},
+      {VK_LEFT, false, u"ll", 1, 1},    {VK_DELETE, false, u"l", 1, 1},
+      {VK_HOME, true, u"l", 0, 1},      {VK_LEFT, false, u"l", 0, 0},
   };
   for (const Step& s : steps) {
     if (s.shift) device->windows().key_down(VK_SHIFT);
@@ -74,9 +74,9 @@ TEST_F(DialogTest, EveryChangeIsReportedAndTheLimitRefusesTheRest) {
   type(u"abcdef");
   EXPECT_EQ(state(kControlName).edit_text, u"abcd");
   const std::vector<Notification> expected = {
-      {kControlName, EN_UPDATE}, {kControlName, EN_CHANGE}, {kControlName, EN_UPDATE},
-      {kControlName, EN_CHANGE}, {kControlName, EN_UPDATE}, {kControlName, EN_CHANGE},
-      {kControlName, EN_UPDATE}, {kControlName, EN_CHANGE}, {kControlName, EN_MAXTEXT},
+      {kControlName, EN_UPDATE},  {kControlName, EN_CHANGE}, {kControlName, EN_UPDATE},
+      {kControlName, EN_CHANGE},  {kControlName, EN_UPDATE}, {kControlName, EN_CHANGE},
+      {kControlName, EN_UPDATE},  {kControlName, EN_CHANGE}, {kControlName, EN_MAXTEXT},
       {kControlName, EN_MAXTEXT},
   };
   EXPECT_EQ(of_control(commands, kControlName), expected);

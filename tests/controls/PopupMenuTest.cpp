@@ -32,9 +32,8 @@ LRESULT menu_owner(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDOWN: {
       POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       ClientToScreen(window, &at);
-      g_shown->result =
-          TrackPopupMenuEx(GetSubMenu(g_shown->context, 0), g_shown->flags, at.x, at.y, window,
-                           nullptr);
+      g_shown->result = TrackPopupMenuEx(GetSubMenu(g_shown->context, 0), g_shown->flags, at.x,
+                                         at.y, window, nullptr);
       return 0;
     }
     case WM_INITMENUPOPUP: g_shown->init_popups.emplace_back(wparam, lparam); return 0;
@@ -52,8 +51,8 @@ DWORD run_menu_owner(Shown& shown) {
   c.lpfnWndProc = menu_owner;
   c.lpszClassName = u"MenuOwner";
   RegisterClassW(&c);
-  shown.window = CreateWindowExW(0, u"MenuOwner", u"Menus", WS_POPUP | WS_VISIBLE, 0, 26, 240,
-                                 268, nullptr, nullptr, nullptr, nullptr);
+  shown.window = CreateWindowExW(0, u"MenuOwner", u"Menus", WS_POPUP | WS_VISIBLE, 0, 26, 240, 268,
+                                 nullptr, nullptr, nullptr, nullptr);
   SetForegroundWindow(shown.window);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -25,7 +25,7 @@ Counts count(const ppc::gdi::Surface& screen, const RECT& r) {
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x) {
       const auto p = screen.pixel(x, y) & 0xFFFFFF;
-      if (p == 0x0000FF) ++c.blue;       // 0x00RRGGBB
+      if (p == 0x0000FF) ++c.blue;  // 0x00RRGGBB
       if (p == 0xC8FFC8) ++c.green;
       // Black-ish: every component dark (a dark blue edge of a blue letter does not count).
       if ((p >> 16) < 0x40 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40) ++c.dark;

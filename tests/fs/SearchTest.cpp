@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "TempImage.h"
 #include "fs/FileSystem.h"
 #include "kernel/Text.h"
@@ -35,10 +34,12 @@ class SearchTest : public ::testing::Test {
 TEST_F(SearchTest, PatternsMatchInNameOrderIgnoringCase) {
   using Names = std::vector<std::string>;
   const std::pair<std::u16string, Names> cases[] = {
-      {u"*", {"a.b.c", "alarm.mp3", "notes.txt.bak", "README", "Ring1.wav", "Ring10.wav",
-              "ring2.WAV", "Sub", "x"}},
-      {u"*.*", {"a.b.c", "alarm.mp3", "notes.txt.bak", "README", "Ring1.wav", "Ring10.wav",
-                "ring2.WAV", "Sub", "x"}},
+      {u"*",
+       {"a.b.c", "alarm.mp3", "notes.txt.bak", "README", "Ring1.wav", "Ring10.wav", "ring2.WAV",
+        "Sub", "x"}},
+      {u"*.*",
+       {"a.b.c", "alarm.mp3", "notes.txt.bak", "README", "Ring1.wav", "Ring10.wav", "ring2.WAV",
+        "Sub", "x"}},
       {u"*.wav", {"Ring1.wav", "Ring10.wav", "ring2.WAV"}},
       {u"*.WAV", {"Ring1.wav", "Ring10.wav", "ring2.WAV"}},
       {u"ring?.wav", {"Ring1.wav", "ring2.WAV"}},

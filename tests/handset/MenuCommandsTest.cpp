@@ -1,6 +1,6 @@
 // The scenario commands for the shell's furniture, with the UI tree's menu commands: hold,
-// expect menu, menu choose, tap menu and ok, on a probe program that opens a context menu on tap-and-hold, shows the
-// title-bar OK button and has a menu bar.
+// expect menu, menu choose, tap menu and ok, on a probe program that opens a context menu on
+// tap-and-hold, shows the title-bar OK button and has a menu bar.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -22,8 +22,8 @@ enum : int { kEvent = 103, kCut = 40014, kCopy = 40013, kPaste = 40015, kReply =
 LRESULT probe(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN: {
-      SHRGINFO info{sizeof(SHRGINFO), window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
-                    SHRG_RETURNCMD};
+      SHRGINFO info{
+          sizeof(SHRGINFO), window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, SHRG_RETURNCMD};
       if (SHRecognizeGesture(&info) != GN_CONTEXTMENU) return 0;
       HMENU menu = CreatePopupMenu();
       AppendMenuW(menu, MF_STRING, kCut, u"Cut");
@@ -81,8 +81,8 @@ class MenuCommands : public ::testing::Test {
     ASSERT_TRUE(ppc::shell::boot_device(*device, error)) << error;
     device->run_for(5'000);
     device->spawn(u"\\Windows\\probe.exe", u"", run_probe);
-    auto result = device->run_until(
-        [&] { return device->windows().find_window(kClass) != nullptr; }, 10'000);
+    auto result =
+        device->run_until([&] { return device->windows().find_window(kClass) != nullptr; }, 10'000);
     ASSERT_TRUE(result.ok()) << result.report;
     device->run_until_idle();
   }

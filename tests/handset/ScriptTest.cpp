@@ -15,12 +15,14 @@ using handset::ScriptLine;
 TEST(Script, TokensQuotesAndComments) {
   std::vector<ScriptLine> lines;
   std::string error;
-  ASSERT_TRUE(parse_script("# header\n  reg set HKCU\\A \"Password MSN\" sz \"\"  # trailing\n\n"
-                           "tap 10 20\r\n",
-                           lines, error));
+  ASSERT_TRUE(
+      parse_script("# header\n  reg set HKCU\\A \"Password MSN\" sz \"\"  # trailing\n\n"
+                   "tap 10 20\r\n",
+                   lines, error));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].number, 2);
-  EXPECT_EQ(lines[0].tokens, (std::vector<std::string>{"reg", "set", "HKCU\\A", "Password MSN", "sz", ""}));
+  EXPECT_EQ(lines[0].tokens,
+            (std::vector<std::string>{"reg", "set", "HKCU\\A", "Password MSN", "sz", ""}));
   EXPECT_EQ(lines[1].number, 4);
   EXPECT_EQ(lines[1].tokens, (std::vector<std::string>{"tap", "10", "20"}));
 
@@ -36,9 +38,9 @@ TEST(Script, TokensQuotesAndComments) {
 
 TEST(Script, Durations) {
   const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
-      {"500ms", 500}, {"8s", 8000}, {"2m", 120000}, {"1h", 3600000}, {"250", 250},
-      {"", std::nullopt}, {"s", std::nullopt}, {"5 s", std::nullopt}, {"-1s", std::nullopt},
-      {"3d", std::nullopt}};
+      {"500ms", 500},        {"8s", 8000},        {"2m", 120000},      {"1h", 3600000},
+      {"250", 250},          {"", std::nullopt},  {"s", std::nullopt}, {"5 s", std::nullopt},
+      {"-1s", std::nullopt}, {"3d", std::nullopt}};
   for (const auto& [text, expected] : cases) EXPECT_EQ(parse_duration(text), expected) << text;
 }
 
@@ -89,27 +91,29 @@ TEST(Script, AWaitIsAtMostAWeek) {
 
 TEST(Script, MessagesQuoteOnlyAShortPieceOfAHugeLine) {
   const std::string huge(1 << 20, 'x');
-  for (const std::string& script : {huge + "\n", "wait " + huge + "\n",
-                                    "expect reg HKCU\\A " + huge + " sz y\n"}) {
+  for (const std::string& script :
+       {huge + "\n", "wait " + huge + "\n", "expect reg HKCU\\A " + huge + " sz y\n"}) {
     Outcome outcome = run(script);
     EXPECT_EQ(outcome.code, 1);
     EXPECT_LT(outcome.errors.size(), 3000u) << outcome.errors.substr(0, 200);
-    EXPECT_NE(outcome.errors.find("more bytes)"), std::string::npos) << outcome.errors.substr(0, 300);
+    EXPECT_NE(outcome.errors.find("more bytes)"), std::string::npos)
+        << outcome.errors.substr(0, 300);
   }
 }
 
 TEST(Script, FailedExpectationsSayWhatWasExpectedAndFound) {
-  Outcome outcome = run(
-      "reg set HKCU\\Software\\Kivo\\KivoPlus OPTION sz S\n"
-      "expect reg HKCU\\Software\\Kivo\\KivoPlus OPTION sz B\n");
+  Outcome outcome =
+      run("reg set HKCU\\Software\\Kivo\\KivoPlus OPTION sz S\n"
+          "expect reg HKCU\\Software\\Kivo\\KivoPlus OPTION sz B\n");
   EXPECT_EQ(outcome.code, 1);
   EXPECT_NE(outcome.errors.find("line 2:"), std::string::npos) << outcome.errors;
   EXPECT_NE(outcome.errors.find("expected OPTION = sz \"B\", found sz \"S\""), std::string::npos)
       << outcome.errors;
 
   outcome = run("expect launched calc.exe\n");
-  EXPECT_NE(outcome.errors.find("expected calc.exe to have been started; started: no program started"),
-            std::string::npos)
+  EXPECT_NE(
+      outcome.errors.find("expected calc.exe to have been started; started: no program started"),
+      std::string::npos)
       << outcome.errors;
 
   // A value written with a different length is not the same value: the bytes are compared.
@@ -118,15 +122,15 @@ TEST(Script, FailedExpectationsSayWhatWasExpectedAndFound) {
 }
 
 TEST(Script, PassingScriptRunsInVirtualTime) {
-  Outcome outcome = run(
-      "reg set HKCU\\Software\\Kivo\\KivoPlus phnProfile dword -1\n"
-      "boot\n"
-      "wait 1h\n"
-      "expect reg HKCU\\Software\\Kivo\\KivoPlus phnProfile dword 0xffffffff\n"
-      "start counter sleep\n"
-      "wait 999ms\n"
-      "expect running counter\n"
-      "wait 1ms\n"
-      "expect exited counter 2\n");
+  Outcome outcome =
+      run("reg set HKCU\\Software\\Kivo\\KivoPlus phnProfile dword -1\n"
+          "boot\n"
+          "wait 1h\n"
+          "expect reg HKCU\\Software\\Kivo\\KivoPlus phnProfile dword 0xffffffff\n"
+          "start counter sleep\n"
+          "wait 999ms\n"
+          "expect running counter\n"
+          "wait 1ms\n"
+          "expect exited counter 2\n");
   EXPECT_EQ(outcome.code, 0) << outcome.errors;
 }

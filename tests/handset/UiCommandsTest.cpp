@@ -32,15 +32,13 @@ enum : UINT { kAlpha = 201, kBeta = 202 };
 HWND Child(HWND parent, const char16_t* cls, const char16_t* text, DWORD style, int id, int x,
            int y) {
   return CreateWindowExW(0, cls, text, WS_CHILD | style, x, y, 80, 20, parent,
-                         reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr,
-                         nullptr);
+                         reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
 }
 
 LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (LOWORD(wParam) == kCommandOptions)
-        SetWindowTextW(GetDlgItem(window, kEvent), u"options");
+      if (LOWORD(wParam) == kCommandOptions) SetWindowTextW(GetDlgItem(window, kEvent), u"options");
       if (LOWORD(wParam) == kPress && HIWORD(wParam) == BN_CLICKED) {
         SetWindowTextW(GetDlgItem(window, kEvent), u"clicked");
         // A tapped button takes the focus; the probe keeps the keys for itself.
@@ -55,7 +53,8 @@ LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyMenu(menu);
       }
       if (LOWORD(wParam) == kAlpha || LOWORD(wParam) == kBeta) {
-        const std::u16string text = u"menu " + ppc::kernel::to_utf16(std::to_string(LOWORD(wParam)));
+        const std::u16string text =
+            u"menu " + ppc::kernel::to_utf16(std::to_string(LOWORD(wParam)));
         SetWindowTextW(GetDlgItem(window, kEvent), text.c_str());
       }
       return 0;
@@ -115,8 +114,8 @@ class UiCommands : public ::testing::Test {
     ASSERT_TRUE(ppc::shell::boot_device(*device, error)) << error;
     device->run_for(10'000);
     device->spawn(u"\\Windows\\probe.exe", u"", RunProbe);
-    auto result = device->run_until(
-        [&] { return device->windows().find_window(kClass) != nullptr; }, 10'000);
+    auto result =
+        device->run_until([&] { return device->windows().find_window(kClass) != nullptr; }, 10'000);
     ASSERT_TRUE(result.ok()) << result.report;
     device->run_until_idle();
   }
@@ -276,9 +275,10 @@ TEST_F(UiCommands, ExpectPlayedNamesWhatThePlayerPlayed) {
                 "wait 1s\n"
                 "expect played \\windows\\rings\\ring1.wav\n"),
             "");
-  const std::string errors = run("start \\Windows\\wmplayer.exe \\Windows\\Rings\\None.wav\n"
-                                 "wait 1s\n"
-                                 "expect played \\Windows\\Rings\\Ring2.wav\n");
+  const std::string errors =
+      run("start \\Windows\\wmplayer.exe \\Windows\\Rings\\None.wav\n"
+          "wait 1s\n"
+          "expect played \\Windows\\Rings\\Ring2.wav\n");
   EXPECT_NE(errors.find("found \"\\Windows\\Rings\\Ring1.wav\", \"\\Windows\\Rings\\None.wav\" "
                         "(not played: cannot open the file)"),
             std::string::npos)

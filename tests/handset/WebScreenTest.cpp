@@ -208,7 +208,8 @@ TEST_F(WebScreenTest, BadInputIsRefusedAndChangesNothing) {
 
 TEST_F(WebScreenTest, RequestsFromOtherSitesAreRefused) {
   const POINT centre = main_icon_centre();
-  const std::string tap = "kind=tap&x=" + std::to_string(centre.x) + "&y=" + std::to_string(centre.y);
+  const std::string tap =
+      "kind=tap&x=" + std::to_string(centre.x) + "&y=" + std::to_string(centre.y);
   int foreign_origin = 0, foreign_host = 0, own_origin = 0;
   drive_while([&](httplib::Client& http) {
     auto res = http.Post("/stylus", {{"Origin", "http://elsewhere.example"}}, tap,
@@ -277,8 +278,8 @@ TEST_F(WebScreenTest, RotationTurnsTheScreenOnTheDrivingThread) {
     if (!res || res->status != 200) return;
     for (int poll = 0; poll < kMaxPolls && width != 320; ++poll) {
       if (auto png = http.Get("/screen.png"); png && png->status == 200) {
-        auto image = ppc::gdi::decode_png(std::span(
-            reinterpret_cast<const std::uint8_t*>(png->body.data()), png->body.size()));
+        auto image = ppc::gdi::decode_png(
+            std::span(reinterpret_cast<const std::uint8_t*>(png->body.data()), png->body.size()));
         if (image) width = image->width(), height = image->height();
       }
       if (width != 320) std::this_thread::sleep_for(kPollPause);
@@ -294,8 +295,7 @@ TEST_F(WebScreenTest, InterruptAndLimitEndTheLoop) {
   handset::ServeOptions options;
   options.interrupt = &interrupt;
   options.limit = std::chrono::seconds(30);
-  EXPECT_EQ(handset::serve_device(*device_, *screen_, options).end,
-            ServeOutcome::End::Interrupted);
+  EXPECT_EQ(handset::serve_device(*device_, *screen_, options).end, ServeOutcome::End::Interrupted);
   interrupt = false;
   options.limit = std::chrono::milliseconds(0);
   EXPECT_EQ(handset::serve_device(*device_, *screen_, options).end, ServeOutcome::End::Elapsed);

@@ -45,8 +45,8 @@ TEST(DateFormat, PicturesAsTheHandsetShowsThem) {
 }
 
 TEST(DateFormat, ADateThatIsNoCalendarDateHasNoText) {
-  for (const SYSTEMTIME& bad : {day(2026, 2, 29), day(2026, 13, 1), day(2026, 4, 31),
-                                day(2026, 0, 1), day(1600, 1, 1)})
+  for (const SYSTEMTIME& bad :
+       {day(2026, 2, 29), day(2026, 13, 1), day(2026, 4, 31), day(2026, 0, 1), day(1600, 1, 1)})
     EXPECT_FALSE(ppc::kernel::format_date(bad, u"d"));
 }
 
@@ -62,8 +62,7 @@ TEST(DateFormat, TheCallMeasuresChecksItsBufferAndUsesTodayForNoDate) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, text, 16), 0);
     char16_t long_text[40] = {};
-    EXPECT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, long_text, 40),
-              0);
+    EXPECT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &date, nullptr, long_text, 40), 0);
     EXPECT_EQ(std::u16string(long_text), u"Tuesday, December 22, 2026");
     EXPECT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, text, 16), 0);
     EXPECT_EQ(std::u16string(text), u"12/22/26");

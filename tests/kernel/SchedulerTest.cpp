@@ -72,7 +72,7 @@ TEST(Scheduler, ThreadsWakeInDeadlineOrder) {
             Sleep(arg->delay);
             DWORD t = GetTickCount();
             ppc::kernel::current_device().trace().record("woke",
-                                                          {{"delay", std::to_string(arg->delay)}});
+                                                         {{"delay", std::to_string(arg->delay)}});
             (void)t;
             return arg->delay;
           },
@@ -84,7 +84,8 @@ TEST(Scheduler, ThreadsWakeInDeadlineOrder) {
   });
   EXPECT_EQ(code, WAIT_OBJECT_0);
   std::vector<std::pair<std::uint64_t, std::string>> seen;
-  for (const auto& e : device->trace().events_of("woke")) seen.emplace_back(e.time_ms, e.field("delay"));
+  for (const auto& e : device->trace().events_of("woke"))
+    seen.emplace_back(e.time_ms, e.field("delay"));
   std::vector<std::pair<std::uint64_t, std::string>> expected = {
       {100, "100"}, {100, "100"}, {200, "200"}, {300, "300"}};
   EXPECT_EQ(seen, expected);

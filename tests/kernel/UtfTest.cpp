@@ -34,11 +34,13 @@ TEST(Utf, TellsValidTextFromMalformedText) {
 
 TEST(Utf, LossyConversionsReplaceOnlyWhatIsBroken) {
   // Each byte of a broken sequence is one replacement character; the good text around it stays.
-  EXPECT_EQ(utf8_to_utf16_lossy("a\xc3" "b\xe6\xaa\x94\xed\xa0\x80z"),
+  EXPECT_EQ(utf8_to_utf16_lossy("a\xc3"
+                                "b\xe6\xaa\x94\xed\xa0\x80z"),
             u"a\uFFFDb\u6a94\uFFFD\uFFFD\uFFFDz");
   EXPECT_EQ(utf8_to_utf16_lossy("\xf0\x9f\x98\x80"), u"\U0001F600");
   EXPECT_EQ(utf16_to_utf8_lossy(u"a" + std::u16string(1, char16_t(0xD800)) + u"b"),
-            "a\xef\xbf\xbd" "b");
+            "a\xef\xbf\xbd"
+            "b");
   EXPECT_EQ(to_utf16("\xe6\xaa\x94"), u"\u6a94");
   EXPECT_EQ(to_utf8(u"\u6a94"), "\xe6\xaa\x94");
 }

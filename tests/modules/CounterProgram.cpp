@@ -15,8 +15,8 @@ int CounterMain(HINSTANCE, HINSTANCE, LPWSTR commandLine, int) {
   return starts;  // 2 for a private copy of the globals
 }
 
-const PpcModuleInfo kInfo = {PPC_MODULE_ABI, u"counter.exe", CounterMain, nullptr, nullptr, 0,
-                             nullptr, 0};
+const PpcModuleInfo kInfo = {
+    PPC_MODULE_ABI, u"counter.exe", CounterMain, nullptr, nullptr, 0, nullptr, 0};
 
 }  // namespace
 

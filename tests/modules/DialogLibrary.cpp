@@ -5,9 +5,14 @@
 
 namespace {
 
-const PpcModuleInfo kInfo = {
-    PPC_MODULE_ABI,         u"dialogs.dll",             nullptr, nullptr, nullptr, 0,
-    ppc_module_resources(), ppc_module_resource_count()};
+const PpcModuleInfo kInfo = {PPC_MODULE_ABI,
+                             u"dialogs.dll",
+                             nullptr,
+                             nullptr,
+                             nullptr,
+                             0,
+                             ppc_module_resources(),
+                             ppc_module_resource_count()};
 
 }  // namespace
 

@@ -20,8 +20,8 @@ const PpcOrdinalExport kExports[] = {
     {241, reinterpret_cast<FARPROC>(&Attaches)},
 };
 
-const PpcModuleInfo kInfo = {PPC_MODULE_ABI, u"ordinals.dll", nullptr, LibraryEntry, kExports, 2,
-                             nullptr, 0};
+const PpcModuleInfo kInfo = {
+    PPC_MODULE_ABI, u"ordinals.dll", nullptr, LibraryEntry, kExports, 2, nullptr, 0};
 
 }  // namespace
 

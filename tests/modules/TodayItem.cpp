@@ -92,10 +92,10 @@ void paint(HWND window) {
     RECT inner{10, 4, 30, client.bottom - 4};
     FillRect(dc, &inner, block);
     DeleteObject(block);
-    const auto text = static_cast<COLORREF>(
-        SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0));
-    const auto line = static_cast<COLORREF>(
-        SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_LINE, 0));
+    const auto text =
+        static_cast<COLORREF>(SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0));
+    const auto line =
+        static_cast<COLORREF>(SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_LINE, 0));
     HBRUSH text_brush = CreateSolidBrush(text);
     RECT text_row{40, client.bottom - 3, client.right, client.bottom - 2};
     FillRect(dc, &text_row, text_brush);
@@ -143,8 +143,8 @@ HWND InitializeCustomItem(TODAYLISTITEM* item, HWND parent) {
   RECT host{};
   GetClientRect(parent, &host);
   const int height = static_cast<int>(read_number(item->szName, u"Height", 40));
-  HWND window = CreateWindowExW(0, kClass, item->szName, WS_CHILD | WS_VISIBLE, 0, 0,
-                                host.right, height, parent, nullptr, item->hinstDLL, nullptr);
+  HWND window = CreateWindowExW(0, kClass, item->szName, WS_CHILD | WS_VISIBLE, 0, 0, host.right,
+                                height, parent, nullptr, item->hinstDLL, nullptr);
   if (!window) return nullptr;
   SetWindowLongW(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(item));
   return window;
@@ -173,9 +173,9 @@ const PpcOrdinalExport kExports[] = {
     {TODAY_ORDINAL_OPTIONS_DIALOG_PROC, reinterpret_cast<FARPROC>(&CustomItemOptionsDlgProc)},
 };
 
-const PpcModuleInfo kInfo = {PPC_MODULE_ABI,         u"testtoday.dll",           nullptr,
-                             LibraryEntry,           kExports,                   2,
-                             ppc_module_resources(), ppc_module_resource_count()};
+const PpcModuleInfo kInfo = {
+    PPC_MODULE_ABI,         u"testtoday.dll",           nullptr, LibraryEntry, kExports, 2,
+    ppc_module_resources(), ppc_module_resource_count()};
 
 }  // namespace
 

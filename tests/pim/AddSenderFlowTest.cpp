@@ -60,17 +60,18 @@ TEST(AddSenderFlow, TheSenderBecomesAContactThatOutlivesAReboot) {
     device->run_for(10'000);
     ASSERT_TRUE(ppc::pim::open_inbox_message(*device, 0, error)) << error;
     device->run_for(2'000);  // the watch tick finds the message window and hooks it
-    ASSERT_TRUE(ppc::controls::tap_control(*device, 33101, error))
-        << error << "\n" << device->windows().describe();
+    ASSERT_TRUE(ppc::controls::tap_control(*device, 33101, error)) << error << "\n"
+                                                                   << device->windows().describe();
     const auto menus = ppc::controls::open_popup_menus(*device);
     if (menus.empty()) {
       for (const auto& e : device->trace().events()) std::cerr << e.to_json() << "\n";
     }
     ASSERT_FALSE(menus.empty());
     ASSERT_EQ(menus[0].items.back().id, 12289u);
-    ASSERT_TRUE(ppc::controls::choose_menu_item(*device, u"Add Sender to Contact", &error)) << error;
-    ASSERT_TRUE(device->run_until([&] { return foreground_is(*device, u"Add sender to contact"); },
-                                  5'000));
+    ASSERT_TRUE(ppc::controls::choose_menu_item(*device, u"Add Sender to Contact", &error))
+        << error;
+    ASSERT_TRUE(
+        device->run_until([&] { return foreground_is(*device, u"Add sender to contact"); }, 5'000));
     device->windows().type_text(u"Ann");
     ASSERT_TRUE(ppc::controls::tap_control(*device, 1035, error)) << error;
     device->windows().type_text(u"Lee");

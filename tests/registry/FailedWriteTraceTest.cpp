@@ -16,8 +16,7 @@ TEST(FailedWriteTrace, RefusedRegistryChangesAreTracedWithTheirKey) {
   LONG refused = ERROR_SUCCESS, missing = ERROR_SUCCESS;
   ppc::test::run_in_process(*device, [&] {
     HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Kivo", 0, nullptr, 0, 0, nullptr, &key,
-                    nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Kivo", 0, nullptr, 0, 0, nullptr, &key, nullptr);
     const std::u16string too_long(20000, u'x');  // longer than any value name may be
     const DWORD one = 1;
     refused = RegSetValueExW(key, too_long.c_str(), 0, REG_DWORD,

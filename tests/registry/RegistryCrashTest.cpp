@@ -35,7 +35,9 @@ std::u16string text_for(int index, int generation) {
   return kernel::utf8_to_utf16(text).value();
 }
 
-std::u16string value_name(int index) { return kernel::utf8_to_utf16("v" + std::to_string(index)).value(); }
+std::u16string value_name(int index) {
+  return kernel::utf8_to_utf16("v" + std::to_string(index)).value();
+}
 std::u16string key_name(int generation) {
   return kernel::utf8_to_utf16("Gen" + std::to_string(generation)).value();
 }

@@ -77,7 +77,8 @@ inline std::string dump_tree(const Registry& registry, KeyId key) {
   while (!pending.empty()) {
     auto [id, depth] = pending.back();
     pending.pop_back();
-    out += std::string(depth * 2, ' ') + kernel::utf16_to_utf8_lossy(registry.path_of(id).value()) + "\n";
+    out += std::string(depth * 2, ' ') + kernel::utf16_to_utf8_lossy(registry.path_of(id).value()) +
+           "\n";
     for (std::size_t i = 0;; ++i) {
       auto value = registry.value_at(id, i);
       if (!value.ok()) break;

@@ -32,8 +32,7 @@ class QuickMenuTest : public ::testing::Test {
     ASSERT_TRUE(device_->run_for(10'000).ok());
   }
 
-  void open_window(const char16_t* class_name, const char16_t* title,
-                   const char16_t* icon = u"") {
+  void open_window(const char16_t* class_name, const char16_t* title, const char16_t* icon = u"") {
     std::string error;
     ASSERT_TRUE(ppc::apps::open_test_window(*device_, class_name, title, icon, error)) << error;
   }

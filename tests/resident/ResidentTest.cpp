@@ -54,7 +54,8 @@ void post_to_main(Device& device, UINT message, WPARAM wParam, LPARAM lParam) {
 std::size_t launches_of(Device& device, const std::string& path, const std::string& cmdline = "") {
   std::size_t n = 0;
   for (const auto& e : device.trace().events_of("process.start"))
-    if (ppc::kernel::equal_folded(ppc::kernel::to_utf16(e.field("path")), ppc::kernel::to_utf16(path)) &&
+    if (ppc::kernel::equal_folded(ppc::kernel::to_utf16(e.field("path")),
+                                  ppc::kernel::to_utf16(path)) &&
         (cmdline.empty() || e.field("cmdline") == cmdline))
       ++n;
   return n;
@@ -172,8 +173,8 @@ TEST(Resident, TimersStartAfterEightSecondsAndTheHookThreadStartsOnce) {
 TEST(Resident, IconCallbacksActOnlyOnATapExceptTheForwardIcon) {
   Booted b = boot_with_resident();
   Device& device = *b.device;
-  post_to_main(device, 3010, 0x3109, WM_LBUTTONUP);    // calculator: not a tap
-  post_to_main(device, 3013, 0x310B, WM_MOUSEMOVE);    // notes: not a tap
+  post_to_main(device, 3010, 0x3109, WM_LBUTTONUP);  // calculator: not a tap
+  post_to_main(device, 3013, 0x310B, WM_MOUSEMOVE);  // notes: not a tap
   ASSERT_TRUE(device.run_for(100).ok());
   EXPECT_EQ(launches_of(device, "\\Windows\\calc.exe"), 0u);
   EXPECT_EQ(launches_of(device, "\\Windows\\notes.exe"), 0u);

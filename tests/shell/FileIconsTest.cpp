@@ -126,7 +126,8 @@ TEST(FileIcons, TheShellShowsProgramsFoldersAndDocuments) {
     // A document of an unregistered type gets the plain document; a registered type its
     // "DefaultIcon".
     info = {};
-    EXPECT_NE(SHGetFileInfoW(u"\\My Documents\\Welcome.txt", 0, &info, sizeof info, SHGFI_ICON), 0u);
+    EXPECT_NE(SHGetFileInfoW(u"\\My Documents\\Welcome.txt", 0, &info, sizeof info, SHGFI_ICON),
+              0u);
     EXPECT_TRUE(picture(*device, info.hIcon).id);
     DestroyIcon(info.hIcon);
     HKEY key = nullptr;

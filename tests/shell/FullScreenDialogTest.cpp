@@ -171,8 +171,8 @@ std::atomic<DWORD> g_gesture{12345};
 
 LRESULT gesture_window(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_LBUTTONDOWN) {
-    SHRGINFO info{sizeof(SHRGINFO), window, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)},
-                  SHRG_RETURNCMD};
+    SHRGINFO info{
+        sizeof(SHRGINFO), window, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, SHRG_RETURNCMD};
     g_gesture = SHRecognizeGesture(&info);
     return 0;
   }
@@ -266,7 +266,8 @@ TEST_F(FullScreenDialog, TheDialogIsDrawnWithItsControlsMarksAndMenu) {
   auto darkest = [&](const RECT& r) {
     std::uint32_t least = 0xFFFFFF;
     for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) least = std::min(least, screen->pixel(x, y) & 0xFFFFFF);
+      for (int x = r.left; x < r.right; ++x)
+        least = std::min(least, screen->pixel(x, y) & 0xFFFFFF);
     return least;
   };
   EXPECT_EQ(darkest(menus[0].items[0].rect), 0u) << "Cut";

@@ -25,8 +25,7 @@ struct Opened {
 class ShellExecuteTest : public ::testing::Test {
  protected:
   Opened open(const char16_t* file, const char16_t* parameters = nullptr,
-              const char16_t* verb = nullptr, const char16_t* directory = nullptr,
-              ULONG mask = 0) {
+              const char16_t* verb = nullptr, const char16_t* directory = nullptr, ULONG mask = 0) {
     Opened out;
     ppc::test::run_in_process(*device_, [&] {
       SHELLEXECUTEINFOW info{};
@@ -122,14 +121,14 @@ TEST_F(ShellExecuteTest, ProgramsShortcutsAliasesAndDocumentsStartTheRightProgra
       {u"ctlpnl.exe", u"cplmain.cpl,13,0", "\\Windows\\ctlpnl.exe|cplmain.cpl,13,0"},
       {u"\\Windows\\Start Menu\\Programs\\Calculator.lnk", nullptr, "\\Windows\\calc.exe|"},
       {u"\\Windows\\Start Menu\\Programs\\Sums.lnk", nullptr, "\\Windows\\calc.exe|"},
-      {u"\\Windows\\Start Menu\\Quoted.lnk", u"more",
-       "\\Windows\\ctlpnl.exe|cplmain.cpl,7 more"},
+      {u"\\Windows\\Start Menu\\Quoted.lnk", u"more", "\\Windows\\ctlpnl.exe|cplmain.cpl,7 more"},
       {u":MSNOTES", nullptr, "\\Windows\\notes.exe|"},
       {u"\\My Documents\\Shopping list.txt", nullptr,
        "\\Windows\\notes.exe|\"\\My Documents\\Shopping list.txt\""},
       {u"\\Windows\\Start Menu\\Doc.lnk", nullptr,
        "\\Windows\\notes.exe|\"\\My Documents\\Shopping list.txt\""},
-      {u"\\MY DOCUMENTS\\MEETING.PWI", nullptr, "\\Windows\\notes.exe|\"\\MY DOCUMENTS\\MEETING.PWI\""},
+      {u"\\MY DOCUMENTS\\MEETING.PWI", nullptr,
+       "\\Windows\\notes.exe|\"\\MY DOCUMENTS\\MEETING.PWI\""},
       {u"\\My Documents", nullptr, "\\Windows\\fexplore.exe|\"\\My Documents\""},
   };
   for (const auto& c : cases) {
@@ -190,8 +189,8 @@ TEST_F(ShellExecuteTest, FailuresSayWhyAndStartNothing) {
 }
 
 TEST_F(ShellExecuteTest, ARelativeFileIsTakenInsideTheDirectoryAndTheProcessCanBeKept) {
-  const Opened result = open(u"Welcome.txt", nullptr, nullptr, u"\\My Documents",
-                             SEE_MASK_NOCLOSEPROCESS);
+  const Opened result =
+      open(u"Welcome.txt", nullptr, nullptr, u"\\My Documents", SEE_MASK_NOCLOSEPROCESS);
   ASSERT_TRUE(result.ok);
   ASSERT_TRUE(result.kept_process);
   ASSERT_TRUE(device_->run_until_idle().ok());

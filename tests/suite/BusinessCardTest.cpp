@@ -25,7 +25,8 @@ void set(WCHAR* field, std::size_t size, const char16_t* text) {
 
 std::string encode(const char16_t* text, std::size_t size = 256) {
   std::string out(size, '\xAA');
-  const std::size_t n = EncodeQuotedPrintableUtf8(reinterpret_cast<const WCHAR*>(text), out.data(), size);
+  const std::size_t n =
+      EncodeQuotedPrintableUtf8(reinterpret_cast<const WCHAR*>(text), out.data(), size);
   EXPECT_EQ(out[n], '\0');
   return out.substr(0, n);
 }

@@ -52,11 +52,11 @@ TEST(CardMenu, WithBluetoothTheMenuOffersBothAndTheChoiceReachesTheMainWindow) {
     while (commandSeen == 0 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     return DWORD{0};
   });
-  ASSERT_TRUE(device->run_until([&] { return !ppc::controls::open_popup_menus(*device).empty(); },
-                                5'000));
+  ASSERT_TRUE(
+      device->run_until([&] { return !ppc::controls::open_popup_menus(*device).empty(); }, 5'000));
   const auto menus = ppc::controls::open_popup_menus(*device);
   EXPECT_EQ(Labels(menus[0]), (std::vector<std::u16string>{u"Send Business Card by IrDA",
-                                                             u"Send Business Card by Bluetooth"}));
+                                                           u"Send Business Card by Bluetooth"}));
   // Its bottom edge 10 pixels above the menu bar's top, centred on the screen's right edge.
   EXPECT_EQ(menus[0].rect.bottom, 320 - 26 - 10);
   std::string error;

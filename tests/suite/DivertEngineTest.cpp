@@ -101,12 +101,19 @@ TEST(ForwardList, EntriesFollowTheProfileInTheNetworksOrder) {
     std::vector<std::pair<DWORD, std::u16string>> expected;  // empty: no list
   };
   const Case cases[] = {
-      {"unconditional wins and goes alone", {u"555", u"111", u"222", u"333"}, 1,
+      {"unconditional wins and goes alone",
+       {u"555", u"111", u"222", u"333"},
+       1,
        {{LINEFORWARDMODE_UNCOND, u"555"}}},
-      {"busy, no answer, unreachable", {u"", u"111", u"222", u"333"}, 1,
-       {{LINEFORWARDMODE_BUSY, u"222"}, {LINEFORWARDMODE_NOANSW, u"333"},
+      {"busy, no answer, unreachable",
+       {u"", u"111", u"222", u"333"},
+       1,
+       {{LINEFORWARDMODE_BUSY, u"222"},
+        {LINEFORWARDMODE_NOANSW, u"333"},
         {LINEFORWARDMODE_BUSYNA, u"111"}}},
-      {"no answer before unreachable", {u"", u"111", u"", u"333"}, 1,
+      {"no answer before unreachable",
+       {u"", u"111", u"", u"333"},
+       1,
        {{LINEFORWARDMODE_NOANSW, u"333"}, {LINEFORWARDMODE_BUSYNA, u"111"}}},
       {"all empty: a cancel", {u"", u"", u"", u""}, 1, {}},
       {"index -1: a cancel", {u"555", u"", u"", u""}, -1, {}},
@@ -242,10 +249,14 @@ TEST(NumbersMatch, ComparesTheEndsIgnoringCase) {
     int expected;
   };
   const Case cases[] = {
-      {u"+447700900123", u"07700900123", 0}, {u"+447700900123", u"7700900123", 1},
-      {u"7700900123", u"+447700900123", 1},  {u"", u"123", 1},
-      {u"123", u"", 0},                      {u"", u"", 1},
-      {u"ABC12", u"abc12", 1},               {u"12", u"13", 0},
+      {u"+447700900123", u"07700900123", 0},
+      {u"+447700900123", u"7700900123", 1},
+      {u"7700900123", u"+447700900123", 1},
+      {u"", u"123", 1},
+      {u"123", u"", 0},
+      {u"", u"", 1},
+      {u"ABC12", u"abc12", 1},
+      {u"12", u"13", 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(NumbersMatch(c.a, c.b), c.expected)
@@ -304,7 +315,11 @@ TEST(ApplyDivertProfile, SendsTheProfilesForwardingAndTellsThePhone) {
   };
   const Case cases[] = {
       {"unconditional alone", {u"555", u"", u"222", u""}, 1, "all=555", "1/1"},
-      {"conditional in order", {u"", u"111", u"", u"333"}, 1, "noanswer=333 unreachable=111", "2/1"},
+      {"conditional in order",
+       {u"", u"111", u"", u"333"},
+       1,
+       "noanswer=333 unreachable=111",
+       "2/1"},
       {"an empty profile cancels", {u"", u"", u"", u""}, 1, "cancel", "2/1"},
       {"no profile cancels", {u"555", u"", u"", u""}, -1, "cancel", "2/1"},
   };
@@ -317,8 +332,9 @@ TEST(ApplyDivertProfile, SendsTheProfilesForwardingAndTellsThePhone) {
     EXPECT_EQ(outcome.index, c.index);
     EXPECT_FALSE(outcome.inProgressAfter);
     EXPECT_EQ(network_request_count(*device), 1u);
-    EXPECT_EQ(describe_entries(network_last_request(*device).value_or(std::vector<ForwardEntry>{{}})),
-              c.lastRequest);
+    EXPECT_EQ(
+        describe_entries(network_last_request(*device).value_or(std::vector<ForwardEntry>{{}})),
+        c.lastRequest);
     EXPECT_EQ(phone_heard(*device), std::vector<std::string>{c.phone});
     EXPECT_EQ(value_bytes(*device, u"Software\\Kivo\\KivoPlus", u"fwdinprogress"), dword(0));
   }

@@ -64,8 +64,8 @@ TEST(DivertWorkers, NeverShareTheLineOverManySchedules) {
       wc.lpfnWndProc = QuietProc;
       wc.lpszClassName = u"__KIVOPLUS__";
       RegisterClassW(&wc);
-      mainWindow = CreateWindowExW(0, u"__KIVOPLUS__", u"", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                   nullptr, nullptr, nullptr);
+      mainWindow = CreateWindowExW(0, u"__KIVOPLUS__", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                   nullptr, nullptr);
       divertInProgress = false;
       divertCancelled = false;
       currentDivertProfile = -1;

@@ -122,8 +122,9 @@ TEST(LineNameMatches, ComparesOnlyWithinTheRecordsUsedSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(LineNameMatches(reinterpret_cast<const LINEDEVCAPS*>(c.record.data()), u"Cellular Line"),
-              c.expected);
+    EXPECT_EQ(
+        LineNameMatches(reinterpret_cast<const LINEDEVCAPS*>(c.record.data()), u"Cellular Line"),
+        c.expected);
   }
 }
 

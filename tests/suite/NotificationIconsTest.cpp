@@ -66,8 +66,8 @@ TEST(NotificationIcons, TheBatteryPictureFollowsTheLevelAndTheCharger) {
     bool power;
     WORD picture;
   };
-  const Case cases[] = {{76, false, 112}, {76, true, 111}, {75, false, 113}, {51, false, 113},
-                        {50, false, 114}, {26, false, 114}, {25, false, 115}, {10, false, 115},
+  const Case cases[] = {{76, false, 112}, {76, true, 111},  {75, false, 113},  {51, false, 113},
+                        {50, false, 114}, {26, false, 114}, {25, false, 115},  {10, false, 115},
                         {9, false, 116},  {0, false, 116},  {255, false, 112}, {100, false, 112}};
   auto device = ppc::test::make_device();
   WithMainWindow(*device, [&] {
@@ -93,7 +93,7 @@ TEST(NotificationIcons, TheBatteryPictureFollowsTheLevelAndTheCharger) {
 
 TEST(NotificationIcons, TheMemoryPictureFollowsTheFreeShare) {
   const std::pair<int, WORD> cases[] = {{100, 117}, {76, 117}, {75, 122}, {51, 122}, {50, 118},
-                                        {26, 118},  {25, 119}, {10, 119}, {9, 120},   {0, 120}};
+                                        {26, 118},  {25, 119}, {10, 119}, {9, 120},  {0, 120}};
   auto device = ppc::test::make_device();
   WithMainWindow(*device, [&] {
     showMemoryIcon = true;

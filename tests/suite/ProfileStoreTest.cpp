@@ -121,13 +121,15 @@ TEST(PhoneProfileStore, OnlyACompleteSetMeansTheFirstRunFinished) {
   };
   const Case cases[] = {
       {"a finished first run", [](ppc::kernel::Device&) {}, false},
-      {"a profile edited since", [](ppc::kernel::Device& d) { set_string(d, P(3), u"Name", u"Mine"); },
-       false},
-      {"P0 only, with a name", [](ppc::kernel::Device& d) {
+      {"a profile edited since",
+       [](ppc::kernel::Device& d) { set_string(d, P(3), u"Name", u"Mine"); }, false},
+      {"P0 only, with a name",
+       [](ppc::kernel::Device& d) {
          for (int n = 1; n < 8; ++n) delete_key(d, P(n));
          delete_key(d, P(0));
          set_string(d, P(0), u"Name", u"Mine");
-       }, true},
+       },
+       true},
       {"P1 without CALLVIBRATE", without(1, u"CALLVIBRATE"), true},
       {"P7 without Sound", without(7, u"Sound"), true},
       {"P5 gone", [](ppc::kernel::Device& d) { delete_key(d, P(5)); }, true},

@@ -24,12 +24,12 @@ struct Lists {
 
 Lists MakeLists() {
   Lists l{};
-  l.owner = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                            nullptr, nullptr);
+  l.owner = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                            nullptr);
   l.full = CreateWindowExW(0, u"ListBox", u"", WS_CHILD, 0, 0, 10, 10, l.owner, nullptr, nullptr,
                            nullptr);
-  l.shown = CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 10, 10,
-                            l.owner, nullptr, nullptr, nullptr);
+  l.shown = CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 10, 10, l.owner,
+                            nullptr, nullptr, nullptr);
   return l;
 }
 
@@ -74,14 +74,16 @@ TEST_F(Ringtones, TheListsHoldTheFourSearchesInOrderAndStayInStep) {
     shown = Texts(l.shown, CB_GETCOUNT, CB_GETLBTEXT);
   });
   const std::vector<std::u16string> expected_full = {
-      u"Alarm1.wav", u"Windows Default .wav",  // \Windows\*.wav
-      u"Ring1.wav.mid", u"Tune.mid",           // \Windows\*.mid
-      u"Voice.wma",                            // \Windows\*.wma
-      u"Alarm.old.wav", u"Chimes.wav", u"NoDot", u"Old Phone.wav", u"Ring1.wav",
-      u"Ring1.wav.bak", u"Ring2.wav"};  // \Windows\Rings\*.*
+      u"Alarm1.wav",    u"Windows Default .wav",  // \Windows\*.wav
+      u"Ring1.wav.mid", u"Tune.mid",              // \Windows\*.mid
+      u"Voice.wma",                               // \Windows\*.wma
+      u"Alarm.old.wav", u"Chimes.wav",
+      u"NoDot",         u"Old Phone.wav",
+      u"Ring1.wav",     u"Ring1.wav.bak",
+      u"Ring2.wav"};  // \Windows\Rings\*.*
   EXPECT_EQ(full, expected_full);
   const std::vector<std::u16string> expected_shown = {
-      u"Alarm1", u"Windows Default ", u"Ring1", u"Tune", u"Voice", u"Alarm", u"Chimes",
+      u"Alarm1", u"Windows Default ", u"Ring1", u"Tune",  u"Voice", u"Alarm", u"Chimes",
       u"NoDot",  u"Old Phone",        u"Ring1", u"Ring1", u"Ring2"};
   EXPECT_EQ(shown, expected_shown);
 }

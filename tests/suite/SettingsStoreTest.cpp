@@ -19,10 +19,11 @@ struct Flags {
 };
 
 void ResetGlobals() {
-  for (auto* flag : {&showAlarmIcon, &showGprsIcon, &showForwardIcon, &showDivertProfileIcon,
-                     &showPhoneProfileIcon, &showBatteryIcon, &showMemoryIcon, &showExplorerIcon,
-                     &showCardIcon, &showCalculatorIcon, &enableAddSender, &messengerAfterCall,
-                     &enableDivertProfiles, &showMessengerIcon, &messengerOnNewGprs, &showNotesIcon})
+  for (auto* flag :
+       {&showAlarmIcon, &showGprsIcon, &showForwardIcon, &showDivertProfileIcon,
+        &showPhoneProfileIcon, &showBatteryIcon, &showMemoryIcon, &showExplorerIcon, &showCardIcon,
+        &showCalculatorIcon, &enableAddSender, &messengerAfterCall, &enableDivertProfiles,
+        &showMessengerIcon, &messengerOnNewGprs, &showNotesIcon})
     *flag = false;
   // The built-in defaults: divert profiles offered, large icons.
   enableDivertProfiles = true;
@@ -36,7 +37,7 @@ void ResetGlobals() {
 
 Flags Snapshot() {
   return {showAlarmIcon, showGprsIcon, showDivertProfileIcon, enableDivertProfiles, showNotesIcon,
-          largeIcons, showDate, currentPhoneProfile, currentDivertProfile};
+          largeIcons,    showDate,     currentPhoneProfile,   currentDivertProfile};
 }
 
 }  // namespace
@@ -50,8 +51,7 @@ TEST(SettingsStore, LoadingEachStoredForm) {
   };
   const std::u16string long_settings(300, u'1');
   const Case cases[] = {
-      {"no key at all", [](auto&) {},
-       {false, false, false, true, false, true, false, 0, -1}},
+      {"no key at all", [](auto&) {}, {false, false, false, true, false, true, false, 0, -1}},
       {"one character counts as missing",
        [](auto& d) { set_string(d, kKey, u"Settings", u"1"); },
        {false, false, false, true, false, true, false, 0, -1}},
@@ -116,11 +116,11 @@ TEST(SettingsStore, SavingWritesEveryValueByteForByte) {
   auto device = ppc::test::make_device();
   run_as_program(*device, [] {
     ResetGlobals();
-    for (auto* flag : {&showAlarmIcon, &showGprsIcon, &showForwardIcon, &showDivertProfileIcon,
-                       &showPhoneProfileIcon, &showBatteryIcon, &showMemoryIcon, &showExplorerIcon,
-                       &showCardIcon, &showCalculatorIcon, &enableAddSender, &messengerAfterCall,
-                       &enableDivertProfiles, &showMessengerIcon, &messengerOnNewGprs,
-                       &showNotesIcon})
+    for (auto* flag :
+         {&showAlarmIcon, &showGprsIcon, &showForwardIcon, &showDivertProfileIcon,
+          &showPhoneProfileIcon, &showBatteryIcon, &showMemoryIcon, &showExplorerIcon,
+          &showCardIcon, &showCalculatorIcon, &enableAddSender, &messengerAfterCall,
+          &enableDivertProfiles, &showMessengerIcon, &messengerOnNewGprs, &showNotesIcon})
       *flag = true;
     largeIcons = true;
     currentPhoneProfile = -1;

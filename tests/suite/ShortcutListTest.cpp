@@ -44,10 +44,9 @@ std::vector<std::u16string> LoadOn(ppc::kernel::Device& device) {
 
 TEST(ShortcutList, MissingCountGivesTheSixDefaults) {
   auto device = ppc::test::make_device();
-  EXPECT_EQ(LoadOn(*device),
-            (std::vector<std::u16string>{u"*.*", u"Programs\\File Explorer.lnk",
-                                         u"Programs\\Calculator.lnk", u"*.5",
-                                         u"\\Windows\\BackLight.exe", u"*.7"}));
+  EXPECT_EQ(LoadOn(*device), (std::vector<std::u16string>{u"*.*", u"Programs\\File Explorer.lnk",
+                                                          u"Programs\\Calculator.lnk", u"*.5",
+                                                          u"\\Windows\\BackLight.exe", u"*.7"}));
 }
 
 TEST(ShortcutList, ZeroCountGivesTheDefaultsAndANegativeOneAnEmptyList) {

@@ -18,7 +18,8 @@ const std::u16string kVolume = u"ControlPanel\\Volume";
 const std::u16string kRing = u"ControlPanel\\SoundCategories\\Ring";
 const std::u16string kTone = u"ControlPanel\\Sounds\\RingTone0";
 
-PhoneProfile Profile(int sys, int phn, int ring, int vibrate, const char16_t* sound = u"Ring1.wav") {
+PhoneProfile Profile(int sys, int phn, int ring, int vibrate,
+                     const char16_t* sound = u"Ring1.wav") {
   PhoneProfile p{};
   int i = 0;
   for (; sound[i]; ++i) p.sound[i] = sound[i];
@@ -35,8 +36,8 @@ TEST(SoundSettings, PackingAndUnpackingLevels) {
   const std::pair<int, DWORD> packed[] = {{0, 0x00000000}, {1, 0x33333333}, {2, 0x66666666},
                                           {3, 0x99999999}, {4, 0xCCCCCCCC}, {5, 0xFFFFFFFF}};
   for (auto [level, word] : packed) EXPECT_EQ(PackVolume(level), word) << level;
-  const std::pair<DWORD, int> unpacked[] = {{0x3332, 0}, {0x3333, 1}, {0xFFFF3332, 0},
-                                            {0x00008000, 2}, {0x0000FFFF, 5}};
+  const std::pair<DWORD, int> unpacked[] = {
+      {0x3332, 0}, {0x3333, 1}, {0xFFFF3332, 0}, {0x00008000, 2}, {0x0000FFFF, 5}};
   for (auto [word, level] : unpacked) EXPECT_EQ(UnpackVolume(word), level) << std::hex << word;
 }
 
@@ -176,7 +177,8 @@ TEST(SoundSettings, VibrateAndSilentGoThroughTheTaskbarsVolumePopup) {
     EXPECT_EQ(result, 1) << c.command;
     EXPECT_EQ(value_bytes(*device, kTone, u"Sound"), sz(c.sound)) << c.command;
     std::vector<std::string> commands;
-    for (const auto& e : device->trace().events_of("volume.popup")) commands.push_back(e.field("command"));
+    for (const auto& e : device->trace().events_of("volume.popup"))
+      commands.push_back(e.field("command"));
     EXPECT_EQ(commands, (std::vector<std::string>{"open", c.command, "open", c.command}));
     // The popup is gone and the Today screen is in front again.
     EXPECT_EQ(device->windows().find_window(u"Dialog", u"Volume"), nullptr);

@@ -69,7 +69,8 @@ TEST(StatusSources, AnAlarmCountsInAnyOfTheThreeClockKeysOfTheMachine) {
   set_machine_binary(*device, u"Software\\Microsoft\\Clock\\2", u"AlarmFlags", {1, 0, 0, 0});
   EXPECT_TRUE(poll_alarm(*device));
   // A missing key is skipped.
-  device->registry().delete_key(Registry::root(Root::LocalMachine), u"Software\\Microsoft\\Clock\\0");
+  device->registry().delete_key(Registry::root(Root::LocalMachine),
+                                u"Software\\Microsoft\\Clock\\0");
   EXPECT_TRUE(poll_alarm(*device));
 }
 
@@ -81,8 +82,8 @@ TEST(StatusSources, TheBatteryLevelFallsBackOnTheFlagsWhenItIsZeroOrUnknown) {
     int expected;
   };
   const Case cases[] = {
-      {76, false, {}, 76}, {0, false, 4, 10},   {0, false, 9, 255}, {0, false, 1, 100},
-      {0, false, 2, 50},   {255, false, 1, 100}, {255, true, 255, 255}, {255, false, 0x80, 255},
+      {76, false, {}, 76},  {0, false, 4, 10},    {0, false, 9, 255},    {0, false, 1, 100},
+      {0, false, 2, 50},    {255, false, 1, 100}, {255, true, 255, 255}, {255, false, 0x80, 255},
       {100, true, {}, 100}, {1, false, {}, 1},
   };
   auto device = ppc::test::make_device();
@@ -157,21 +158,24 @@ TEST(StatusSources, CellularDataCountsOnlyTheFirstConnectedConnection) {
          std::string e;
          connect_data(d, u"GPRS", u"Cellular Line", "", e);
        },
-       true, {"GPRS"}},
+       true,
+       {"GPRS"}},
       {"a dial-up connection listed first",
        [](auto& d) {
          std::string e;
          connect_data(d, u"Office", u"Hayes Modem", "", e);
          connect_data(d, u"GPRS", u"Cellular Line", "", e);
        },
-       false, {}},
+       false,
+       {}},
       {"one being set up before the cellular one",
        [](auto& d) {
          std::string e;
          start_data_connection(d, u"Dialling", u"Hayes Modem", e);
          connect_data(d, u"GPRS", u"Cellular Line", "", e);
        },
-       true, {"Dialling", "GPRS"}},
+       true,
+       {"Dialling", "GPRS"}},
       {"a dropped one before the cellular one",
        [](auto& d) {
          std::string e;
@@ -179,7 +183,8 @@ TEST(StatusSources, CellularDataCountsOnlyTheFirstConnectedConnection) {
          ppc::telephony::drop_data_connection(d, u"Old");
          connect_data(d, u"GPRS", u"Cellular Line", "", e);
        },
-       true, {"GPRS"}},
+       true,
+       {"GPRS"}},
       // The device's own address is the loopback one although a cellular connection is up:
       // the connections are not even looked at.
       {"only the loopback address",
@@ -187,13 +192,15 @@ TEST(StatusSources, CellularDataCountsOnlyTheFirstConnectedConnection) {
          std::string e;
          connect_data(d, u"GPRS", u"Cellular Line", "127.0.0.1", e);
        },
-       false, {"GPRS"}},
+       false,
+       {"GPRS"}},
       {"the device name is compared with its case",
        [](auto& d) {
          std::string e;
          connect_data(d, u"GPRS", u"cellular line", "", e);
        },
-       false, {}},
+       false,
+       {}},
   };
   for (const Case& c : cases) {
     auto device = ppc::test::make_device();
@@ -203,7 +210,8 @@ TEST(StatusSources, CellularDataCountsOnlyTheFirstConnectedConnection) {
     EXPECT_EQ(up, c.up) << c.what;
     run_as_program(*device, [&] { HangUpCellularData(); });
     std::vector<std::string> hung_up;
-    for (const auto& e : device->trace().events_of("ras.hangup")) hung_up.push_back(e.field("entry"));
+    for (const auto& e : device->trace().events_of("ras.hangup"))
+      hung_up.push_back(e.field("entry"));
     EXPECT_EQ(hung_up, c.hung_up) << c.what;
   }
 }

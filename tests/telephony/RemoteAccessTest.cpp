@@ -30,8 +30,8 @@ std::vector<Listed> enumerate() {
     RASCONNSTATUS status{};
     status.dwSize = sizeof status;
     EXPECT_EQ(RasGetConnectStatus(buffer[i].hrasconn, &status), 0u);
-    out.push_back({buffer[i].szEntryName, status.rasconnstate, status.szDeviceType,
-                   status.szDeviceName});
+    out.push_back(
+        {buffer[i].szEntryName, status.rasconnstate, status.szDeviceType, status.szDeviceName});
   }
   return out;
 }
@@ -115,13 +115,15 @@ TEST(RemoteAccess, EnumerationChecksSizesAndReportsWhatItNeeds) {
     RASCONN buffer[2] = {};
     buffer[0].dwSize = sizeof(RASCONN);
     DWORD size = sizeof buffer, count = 7;
-    EXPECT_EQ(RasEnumConnections(buffer, &size, &count), static_cast<DWORD>(ERROR_BUFFER_TOO_SMALL));
+    EXPECT_EQ(RasEnumConnections(buffer, &size, &count),
+              static_cast<DWORD>(ERROR_BUFFER_TOO_SMALL));
     EXPECT_EQ(size, 3 * sizeof(RASCONN));
     EXPECT_EQ(count, 0u);
     buffer[0].dwSize = 52;
     size = sizeof buffer;
     EXPECT_EQ(RasEnumConnections(buffer, &size, &count), static_cast<DWORD>(ERROR_INVALID_SIZE));
-    EXPECT_EQ(RasEnumConnections(buffer, nullptr, &count), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(RasEnumConnections(buffer, nullptr, &count),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     RASCONNSTATUS status{};
     status.dwSize = 300;
     EXPECT_EQ(RasGetConnectStatus(nullptr, &status), static_cast<DWORD>(ERROR_INVALID_SIZE));
@@ -134,10 +136,12 @@ TEST(RemoteAccess, LeversRefuseBadNamesAndAddresses) {
   auto device = ppc::test::make_device();
   std::string error;
   EXPECT_FALSE(ppc::telephony::connect_data(*device, u"", u"Cellular Line", "", error));
-  EXPECT_FALSE(ppc::telephony::connect_data(*device, u"A name far too long for it", u"X", "", error));
+  EXPECT_FALSE(
+      ppc::telephony::connect_data(*device, u"A name far too long for it", u"X", "", error));
   EXPECT_FALSE(ppc::telephony::connect_data(*device, u"GPRS", u"", "", error));
   for (const char* bad : {"10.0.0", "10.0.0.256", "10.0.0.1.2", "a.b.c.d", "0.0.0.0", "1..2.3"})
-    EXPECT_FALSE(ppc::telephony::connect_data(*device, u"GPRS", u"Cellular Line", bad, error)) << bad;
+    EXPECT_FALSE(ppc::telephony::connect_data(*device, u"GPRS", u"Cellular Line", bad, error))
+        << bad;
   EXPECT_TRUE(ppc::telephony::data_connections(*device).empty());
   EXPECT_EQ(ppc::telephony::drop_data_connection(*device, u""), 0);
 }
@@ -157,7 +161,8 @@ TEST(Sockets, TheOwnAddressIsLoopbackUntilAConnectionIsUp) {
     return DWORD{0};
   });
   EXPECT_EQ(address, "127.0.0.1");  // still being set up
-  ASSERT_TRUE(ppc::telephony::connect_data(*device, u"GPRS", u"Cellular Line", "10.20.30.40", error));
+  ASSERT_TRUE(
+      ppc::telephony::connect_data(*device, u"GPRS", u"Cellular Line", "10.20.30.40", error));
   ppc::test::run_in_process(*device, [&] {
     address = own_address();
     return DWORD{0};

@@ -52,8 +52,8 @@ struct App {
     params.dwTotalSize = sizeof params;
     params.dwOptions = LINEINITIALIZEEXOPTION_USEHIDDENWINDOW;
     version = 0x00020000;
-    result = lineInitializeEx(&app, nullptr, RecordingCallback, u"test", &devices, &version,
-                              &params);
+    result =
+        lineInitializeEx(&app, nullptr, RecordingCallback, u"test", &devices, &version, &params);
   }
   ~App() {
     if (app) lineShutdown(app);
@@ -238,10 +238,11 @@ TEST(Forwarding, ARequestIsAnsweredThroughLineReplyAndReplacesTheTable) {
     replies.clear();
     App app;
     const HLINE line = app.open(0);
-    const auto list = forward_list({{LINEFORWARDMODE_BUSY, u"111"}, {LINEFORWARDMODE_NOANSW, u"333"}});
+    const auto list =
+        forward_list({{LINEFORWARDMODE_BUSY, u"111"}, {LINEFORWARDMODE_NOANSW, u"333"}});
     HCALL consult = 77;
-    const LONG request = lineForward(line, 0, 0, reinterpret_cast<const LINEFORWARDLIST*>(list.data()),
-                                     30, &consult, nullptr);
+    const LONG request = lineForward(
+        line, 0, 0, reinterpret_cast<const LINEFORWARDLIST*>(list.data()), 30, &consult, nullptr);
     EXPECT_GT(request, 0);
     EXPECT_EQ(consult, 0u);
     // Until the network answers, the old table stands.
@@ -355,8 +356,8 @@ TEST(Forwarding, MalformedListsAreRefused) {
                           {"empty number", empty_number, LINEERR_INVALADDRESS},
                           {"count too big", too_many, LINEERR_INVALPARAM}};
     for (const auto& c : cases)
-      EXPECT_EQ(lineForward(line, 0, 0, reinterpret_cast<const LINEFORWARDLIST*>(c.list.data()),
-                            30, nullptr, nullptr),
+      EXPECT_EQ(lineForward(line, 0, 0, reinterpret_cast<const LINEFORWARDLIST*>(c.list.data()), 30,
+                            nullptr, nullptr),
                 c.expected)
           << c.what;
     return DWORD{0};

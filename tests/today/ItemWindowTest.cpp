@@ -93,8 +93,7 @@ TEST(ItemWindow, OptionsDialogHandsOverToTheResidentProgramAndCloses) {
   auto device = make_today_device();
   TodayHost host(*device);
   EXPECT_EQ(host.run_options_dialog(), IDOK);
-  EXPECT_EQ(host.posted(),
-            (std::vector<Posted>{{1125, 0, reinterpret_cast<LPARAM>(host.host())}}));
+  EXPECT_EQ(host.posted(), (std::vector<Posted>{{1125, 0, reinterpret_cast<LPARAM>(host.host())}}));
   EXPECT_FALSE(device->windows().find_window(u"Dialog", std::u16string_view(u"Option")));
 }
 

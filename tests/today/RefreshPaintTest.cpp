@@ -108,8 +108,8 @@ TEST(Paint, BarFillsFollowTheLevel) {
     std::uint32_t colour;
     int columns;
   };
-  const Case cases[] = {{20, kYellow, 5}, {21, kGreen, 5}, {10, kRed, 2}, {100, kGreen, 25},
-                        {255, kGreen, 25}, {0, kRed, 0}};
+  const Case cases[] = {{20, kYellow, 5},  {21, kGreen, 5},   {10, kRed, 2},
+                        {100, kGreen, 25}, {255, kGreen, 25}, {0, kRed, 0}};
   auto device = make_today_device();
   TodayHost host(*device);
   host.query();

@@ -43,9 +43,9 @@ void StartFakeDialog(ppc::kernel::Device& device, FakeDialog& fake, int id, DWOR
     RegisterClassW(&control);
     HWND dialog = CreateWindowExW(0, u"Dialog", u"Backlight", WS_POPUP, 0, 26, 240, 268, nullptr,
                                   nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExW(0, u"CountingControl", u"", WS_CHILD | WS_VISIBLE, 0, 200, 240,
-                                 40, dialog, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
-                                 nullptr, nullptr);
+    HWND child =
+        CreateWindowExW(0, u"CountingControl", u"", WS_CHILD | WS_VISIBLE, 0, 200, 240, 40, dialog,
+                        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
     SetWindowLongW(child, GWL_USERDATA, reinterpret_cast<LONG_PTR>(&fake));
     fake.dialog = dialog;
     Sleep(showAfterMs);

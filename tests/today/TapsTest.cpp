@@ -17,7 +17,6 @@ bool Launched(ppc::kernel::Device& device, const std::string& what) {
   return std::find(all.begin(), all.end(), what) != all.end();
 }
 
-
 }  // namespace
 
 TEST(Taps, PressHighlightsUntilTheLiftWhichRunsTheZoneUnderIt) {

@@ -45,10 +45,10 @@ TodayHost::TodayHost(ppc::kernel::Device& device, Options options)
     resident.lpfnWndProc = resident_procedure;
     resident.lpszClassName = u"__KIVOPLUS__";
     if (!RegisterClassW(&resident)) return 2;
-    HWND window = CreateWindowExW(0, u"TestTodayHost", u"Today", WS_POPUP | WS_VISIBLE, 0,
-                                  kHostTop, GetSystemMetrics(SM_CXSCREEN),
-                                  GetSystemMetrics(SM_CYSCREEN) - 2 * kHostTop, nullptr, nullptr,
-                                  nullptr, this);
+    HWND window =
+        CreateWindowExW(0, u"TestTodayHost", u"Today", WS_POPUP | WS_VISIBLE, 0, kHostTop,
+                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - 2 * kHostTop,
+                        nullptr, nullptr, nullptr, this);
     if (!window) return 3;
     if (options_.resident)
       resident_ = CreateWindowExW(0, u"__KIVOPLUS__", u"Kivo Plus", WS_POPUP, 0, 0, 1, 1, nullptr,
@@ -192,11 +192,8 @@ LRESULT TodayHost::host_procedure(HWND window, UINT message, WPARAM wparam, LPAR
   }
   auto* self = reinterpret_cast<TodayHost*>(GetWindowLongW(window, GWL_USERDATA));
   switch (message) {
-    case kRunOnHost:
-      (*reinterpret_cast<const std::function<void()>*>(lparam))();
-      return 0;
-    case TODAYM_GETCOLOR:
-      return wparam == TODAYCOLOR_LINE ? kLineColour : kTextColour;
+    case kRunOnHost: (*reinterpret_cast<const std::function<void()>*>(lparam))(); return 0;
+    case TODAYM_GETCOLOR: return wparam == TODAYCOLOR_LINE ? kLineColour : kTextColour;
     case TODAYM_DRAWWATERMARK: {
       auto* watermark = reinterpret_cast<TODAYDRAWWATERMARKINFO*>(lparam);
       HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
@@ -213,11 +210,8 @@ LRESULT TodayHost::host_procedure(HWND window, UINT message, WPARAM wparam, LPAR
       DeleteObject(white);
       return 1;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcW(window, message, wparam, lparam);
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wparam, lparam);
   }
 }
 
@@ -237,9 +231,9 @@ LRESULT TodayHost::resident_procedure(HWND window, UINT message, WPARAM wparam, 
 }
 
 static ppc::registry::KeyId suite_key(ppc::kernel::Device& device, const std::u16string& subkey) {
-  auto created = device.registry().create_key(
-      ppc::registry::Registry::root(ppc::registry::Root::CurrentUser),
-      subkey.empty() ? kSuiteKey : kSuiteKey + u"\\" + subkey);
+  auto created =
+      device.registry().create_key(ppc::registry::Registry::root(ppc::registry::Root::CurrentUser),
+                                   subkey.empty() ? kSuiteKey : kSuiteKey + u"\\" + subkey);
   EXPECT_TRUE(created.ok());
   return created.value().id;
 }
@@ -258,10 +252,9 @@ void set_string(ppc::kernel::Device& device, const std::u16string& name, const s
 
 void set_dword(ppc::kernel::Device& device, const std::u16string& name, DWORD value,
                const std::u16string& subkey) {
-  std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(value),
-                                     static_cast<std::uint8_t>(value >> 8),
-                                     static_cast<std::uint8_t>(value >> 16),
-                                     static_cast<std::uint8_t>(value >> 24)};
+  std::vector<std::uint8_t> bytes = {
+      static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+      static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
   EXPECT_TRUE(device.registry().set_value(suite_key(device, subkey), name, REG_DWORD, bytes).ok());
 }
 

@@ -228,6 +228,6 @@ TEST(Painting, ShowingOrHidingAWindowRepaintsWhatItsChildrenCover) {
   EXPECT_EQ(pixel(*device, 70, 110), kGreen);  // the child, painted when its parent showed
   EXPECT_EQ(pixel(*device, 45, 85), kBlue);
   set_shown(SW_HIDE);
-  EXPECT_EQ(pixel(*device, 70, 110), kRed);    // where the child was, the window below again
+  EXPECT_EQ(pixel(*device, 70, 110), kRed);  // where the child was, the window below again
   EXPECT_EQ(pixel(*device, 45, 85), kRed);
 }

@@ -16,8 +16,8 @@ TEST(WindowIcon, SetIconStoresEachSizeAndGetIconAnswersIt) {
   auto device = make_device();
   run_in_process(*device, [] {
     register_test_class(u"Iconic");
-    HWND w = CreateWindowExW(0, u"Iconic", u"Iconic", WS_VISIBLE, 0, 26, 100, 100, nullptr,
-                             nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExW(0, u"Iconic", u"Iconic", WS_VISIBLE, 0, 26, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
     EXPECT_EQ(SendMessageW(w, WM_GETICON, ICON_SMALL, 0), 0);
     EXPECT_EQ(SendMessageW(w, WM_GETICON, ICON_BIG, 0), 0);
     HICON small = nullptr;
@@ -42,8 +42,8 @@ TEST(WindowIcon, AnotherProgramsWindowAnswersWithAnIconTheAskerCanDraw) {
   auto device = make_device();
   device->spawn(u"\\Windows\\owner.exe", u"", [] {
     register_test_class(u"Owned");
-    HWND w = CreateWindowExW(0, u"Owned", u"Owned", WS_VISIBLE, 0, 26, 100, 100, nullptr,
-                             nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExW(0, u"Owned", u"Owned", WS_VISIBLE, 0, 26, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
     HICON small = nullptr;
     ExtractIconExW(u"\\Windows\\calc.exe", 0, nullptr, &small, 1);
     SendMessageW(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));

@@ -92,18 +92,12 @@ class Collector {
  private:
   static std::string type_name(std::uint16_t type) {
     switch (type) {
-      case PPC_RT_STRING:
-        return "string";
-      case PPC_RT_MENU:
-        return "menu";
-      case PPC_RT_DIALOG:
-        return "dialog";
-      case PPC_RT_GROUP_ICON:
-        return "icon";
-      case PPC_RT_BITMAP:
-        return "bitmap";
-      default:
-        return "resource of type " + std::to_string(type);
+      case PPC_RT_STRING: return "string";
+      case PPC_RT_MENU: return "menu";
+      case PPC_RT_DIALOG: return "dialog";
+      case PPC_RT_GROUP_ICON: return "icon";
+      case PPC_RT_BITMAP: return "bitmap";
+      default: return "resource of type " + std::to_string(type);
     }
   }
 

@@ -156,21 +156,11 @@ class Lexer {
     if (pos_ >= text_.size()) fail("unterminated string");
     const char c = text_[pos_++];
     switch (c) {
-      case '"':
-        out.push_back(u'"');
-        return;
-      case '\\':
-        out.push_back(u'\\');
-        return;
-      case 'n':
-        out.push_back(u'\n');
-        return;
-      case 't':
-        out.push_back(u'\t');
-        return;
-      case 'r':
-        out.push_back(u'\r');
-        return;
+      case '"': out.push_back(u'"'); return;
+      case '\\': out.push_back(u'\\'); return;
+      case 'n': out.push_back(u'\n'); return;
+      case 't': out.push_back(u'\t'); return;
+      case 'r': out.push_back(u'\r'); return;
       case 'x': {
         unsigned value = 0;
         int digits = 0;
@@ -204,22 +194,14 @@ std::vector<Token> tokenize(const std::string& text, const std::string& file) {
 
 std::string describe(const Token& token) {
   switch (token.kind) {
-    case Token::Kind::Name:
-      return "'" + token.text + "'";
-    case Token::Kind::Number:
-      return "number " + token.text;
-    case Token::Kind::String:
-      return "a string";
-    case Token::Kind::LeftBrace:
-      return "'{'";
-    case Token::Kind::RightBrace:
-      return "'}'";
-    case Token::Kind::Pipe:
-      return "'|'";
-    case Token::Kind::Directive:
-      return "'#" + token.text + "'";
-    case Token::Kind::End:
-      return "the end of the file";
+    case Token::Kind::Name: return "'" + token.text + "'";
+    case Token::Kind::Number: return "number " + token.text;
+    case Token::Kind::String: return "a string";
+    case Token::Kind::LeftBrace: return "'{'";
+    case Token::Kind::RightBrace: return "'}'";
+    case Token::Kind::Pipe: return "'|'";
+    case Token::Kind::Directive: return "'#" + token.text + "'";
+    case Token::Kind::End: return "the end of the file";
   }
   return "?";
 }

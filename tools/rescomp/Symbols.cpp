@@ -82,8 +82,9 @@ void Symbols::read_header(const std::string& path, const SourcePlace& included_f
         return fs::is_regular_file(c, e);
       });
       if (found == candidates.end())
-        throw SourceError({path, number}, "cannot find '" + name + "' beside the header or in "
-                                          "the include folders");
+        throw SourceError({path, number}, "cannot find '" + name +
+                                              "' beside the header or in "
+                                              "the include folders");
       read_header(found->lexically_normal().string(), {path, number}, include_dirs);
       continue;
     }

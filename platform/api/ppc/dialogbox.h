@@ -60,14 +60,12 @@ enum : LRESULT {
 
 PPCAPI INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner,
                                DLGPROC procedure, LPARAM initParam);
-inline INT_PTR DialogBoxW(HINSTANCE instance, LPCWSTR templateName, HWND owner,
-                          DLGPROC procedure) {
+inline INT_PTR DialogBoxW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure) {
   return DialogBoxParamW(instance, templateName, owner, procedure, 0);
 }
 PPCAPI HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner,
                                DLGPROC procedure, LPARAM initParam);
-inline HWND CreateDialogW(HINSTANCE instance, LPCWSTR templateName, HWND owner,
-                          DLGPROC procedure) {
+inline HWND CreateDialogW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC procedure) {
   return CreateDialogParamW(instance, templateName, owner, procedure, 0);
 }
 
@@ -83,8 +81,7 @@ PPCAPI BOOL MapDialogRect(HWND dialog, LPRECT rect);
 // The base units of the default font: MAKELONG(width, height).
 PPCAPI LONG GetDialogBaseUnits();
 
-PPCAPI LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam,
-                                   LPARAM lParam);
+PPCAPI LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 PPCAPI BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 // Copies at most max - 1 characters and a terminator; returns the number copied (0 when there
 // is no such control).

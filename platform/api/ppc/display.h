@@ -72,7 +72,7 @@ using LPDEVMODEW = DEVMODEW*;
 
 PPCAPI LONG ChangeDisplaySettingsEx(LPCWSTR deviceName, LPDEVMODEW mode, HWND window, DWORD flags,
                                     LPVOID parameter);
-inline LONG ChangeDisplaySettingsExW(LPCWSTR deviceName, LPDEVMODEW mode, HWND window,
-                                     DWORD flags, LPVOID parameter) {
+inline LONG ChangeDisplaySettingsExW(LPCWSTR deviceName, LPDEVMODEW mode, HWND window, DWORD flags,
+                                     LPVOID parameter) {
   return ChangeDisplaySettingsEx(deviceName, mode, window, flags, parameter);
 }

@@ -53,9 +53,9 @@ PPCAPI void Sleep(DWORD milliseconds);
 // Processes.
 PPCAPI BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
                            LPSECURITY_ATTRIBUTES processAttributes,
-                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
-                           DWORD flags, LPVOID environment, LPCWSTR currentDirectory,
-                           STARTUPINFOW* startupInfo, PROCESS_INFORMATION* processInfo);
+                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD flags,
+                           LPVOID environment, LPCWSTR currentDirectory, STARTUPINFOW* startupInfo,
+                           PROCESS_INFORMATION* processInfo);
 PPCAPI void ExitProcess(UINT exitCode);
 PPCAPI BOOL TerminateProcess(HANDLE process, UINT exitCode);
 PPCAPI BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
@@ -71,8 +71,8 @@ PPCAPI DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL wai
 // Synchronisation objects.
 PPCAPI HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
 PPCAPI BOOL ReleaseMutex(HANDLE mutex);
-PPCAPI HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset,
-                           BOOL initialState, LPCWSTR name);
+PPCAPI HANDLE CreateEventW(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState,
+                           LPCWSTR name);
 PPCAPI BOOL SetEvent(HANDLE event);
 PPCAPI BOOL ResetEvent(HANDLE event);
 

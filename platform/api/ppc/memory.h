@@ -5,7 +5,7 @@
 #include "ppc/types.h"
 
 struct MEMORYSTATUS {
-  DWORD dwLength;  // set to sizeof(MEMORYSTATUS) (32) before the call
+  DWORD dwLength;      // set to sizeof(MEMORYSTATUS) (32) before the call
   DWORD dwMemoryLoad;  // percent of program memory in use
   DWORD dwTotalPhys;
   DWORD dwAvailPhys;

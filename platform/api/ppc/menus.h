@@ -71,8 +71,7 @@ PPCAPI UINT EnableMenuItem(HMENU menu, UINT item, UINT flags);
 PPCAPI DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 PPCAPI UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 
-PPCAPI BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner,
-                             LPTPMPARAMS params);
+PPCAPI BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 PPCAPI BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                            const RECT* rect);
 // Closes the pop-up menu the calling thread shows, as if the user had left it.

@@ -35,11 +35,11 @@ struct PpcResource {
 enum : DWORD { PPC_MODULE_ABI = 1 };
 
 struct PpcModuleInfo {
-  DWORD abi;                         // PPC_MODULE_ABI
-  const char16_t* name;              // module file name, e.g. u"kivoplus.exe"
-  PpcProgramEntry program;           // set for a program module
-  PpcLibraryEntry library;           // optional entry of a library module
-  const PpcOrdinalExport* exports;   // ordinal exports of a library module
+  DWORD abi;                        // PPC_MODULE_ABI
+  const char16_t* name;             // module file name, e.g. u"kivoplus.exe"
+  PpcProgramEntry program;          // set for a program module
+  PpcLibraryEntry library;          // optional entry of a library module
+  const PpcOrdinalExport* exports;  // ordinal exports of a library module
   DWORD exportCount;
   const PpcResource* resources;
   DWORD resourceCount;
@@ -48,8 +48,7 @@ struct PpcModuleInfo {
 #define PPC_MODULE_DESCRIPTOR_SYMBOL "PpcModuleDescriptor"
 
 // A module defines its descriptor with this macro; it is the only symbol it exports.
-#define PPC_DEFINE_MODULE(info)                                                            \
-  extern "C" __attribute__((visibility("default"))) const PpcModuleInfo*                \
-  PpcModuleDescriptor() {                                                                  \
-    return &(info);                                                                        \
+#define PPC_DEFINE_MODULE(info)                                                                  \
+  extern "C" __attribute__((visibility("default"))) const PpcModuleInfo* PpcModuleDescriptor() { \
+    return &(info);                                                                              \
   }

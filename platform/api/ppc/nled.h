@@ -15,8 +15,8 @@ struct NLED_COUNT_INFO {
 };
 
 struct NLED_SUPPORTS_INFO {
-  UINT LedNum;             // in: which LED
-  LONG lCycleAdjust;       // out: the cycle time's granularity in microseconds
+  UINT LedNum;        // in: which LED
+  LONG lCycleAdjust;  // out: the cycle time's granularity in microseconds
   BOOL fAdjustTotalCycleTime;
   BOOL fAdjustOnTime;
   BOOL fAdjustOffTime;

@@ -68,13 +68,13 @@ struct SYSTEM_POWER_STATUS_EX2 {
   BYTE Reserved3;
   DWORD BackupBatteryLifeTime;
   DWORD BackupBatteryFullLifeTime;
-  DWORD BatteryVoltage;          // millivolts
-  DWORD BatteryCurrent;          // milliamperes; negative (two's complement) while discharging
+  DWORD BatteryVoltage;  // millivolts
+  DWORD BatteryCurrent;  // milliamperes; negative (two's complement) while discharging
   DWORD BatteryAverageCurrent;
   DWORD BatteryAverageInterval;  // milliseconds
   DWORD BatterymAHourConsumed;
-  DWORD BatteryTemperature;      // tenths of a degree Celsius
-  DWORD BackupBatteryVoltage;    // millivolts
+  DWORD BatteryTemperature;    // tenths of a degree Celsius
+  DWORD BackupBatteryVoltage;  // millivolts
   BYTE BatteryChemistry;
 };
 using PSYSTEM_POWER_STATUS_EX2 = SYSTEM_POWER_STATUS_EX2*;

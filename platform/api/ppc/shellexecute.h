@@ -48,21 +48,21 @@ enum : std::uintptr_t {
 };
 
 struct SHELLEXECUTEINFOW {
-  DWORD cbSize;           // sizeof(SHELLEXECUTEINFOW)
-  ULONG fMask;            // SEE_MASK_ values
-  HWND hwnd;              // the owner (for any window the opened program shows)
-  LPCWSTR lpVerb;         // "open" when null
-  LPCWSTR lpFile;         // what to open
-  LPCWSTR lpParameters;   // the command line for a program, or null
-  LPCWSTR lpDirectory;    // where a relative lpFile is, or null
-  int nShow;              // SW_ value, handed on
-  HINSTANCE hInstApp;     // out: > 32 on success, else an SE_ERR_ code
-  LPVOID lpIDList;        // unused
-  LPCWSTR lpClass;        // SEE_MASK_CLASSNAME: a type name such as "txtfile"
-  HKEY hkeyClass;         // unused
-  DWORD dwHotKey;         // unused
-  HANDLE hIcon;           // unused
-  HANDLE hProcess;        // out, with SEE_MASK_NOCLOSEPROCESS
+  DWORD cbSize;          // sizeof(SHELLEXECUTEINFOW)
+  ULONG fMask;           // SEE_MASK_ values
+  HWND hwnd;             // the owner (for any window the opened program shows)
+  LPCWSTR lpVerb;        // "open" when null
+  LPCWSTR lpFile;        // what to open
+  LPCWSTR lpParameters;  // the command line for a program, or null
+  LPCWSTR lpDirectory;   // where a relative lpFile is, or null
+  int nShow;             // SW_ value, handed on
+  HINSTANCE hInstApp;    // out: > 32 on success, else an SE_ERR_ code
+  LPVOID lpIDList;       // unused
+  LPCWSTR lpClass;       // SEE_MASK_CLASSNAME: a type name such as "txtfile"
+  HKEY hkeyClass;        // unused
+  DWORD dwHotKey;        // unused
+  HANDLE hIcon;          // unused
+  HANDLE hProcess;       // out, with SEE_MASK_NOCLOSEPROCESS
 };
 using SHELLEXECUTEINFO = SHELLEXECUTEINFOW;
 using LPSHELLEXECUTEINFOW = SHELLEXECUTEINFOW*;

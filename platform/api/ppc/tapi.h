@@ -228,9 +228,9 @@ static_assert(sizeof(LINEADDRESSSTATUS) == 64, "the handset's LINEADDRESSSTATUS 
 struct LINECALLPARAMS;
 using LPLINECALLPARAMS = LINECALLPARAMS*;
 
-PPCAPI LONG lineInitializeEx(LPHLINEAPP lphLineApp, HINSTANCE hInstance,
-                             LINECALLBACK lpfnCallback, LPCWSTR lpszFriendlyAppName,
-                             LPDWORD lpdwNumDevs, LPDWORD lpdwAPIVersion,
+PPCAPI LONG lineInitializeEx(LPHLINEAPP lphLineApp, HINSTANCE hInstance, LINECALLBACK lpfnCallback,
+                             LPCWSTR lpszFriendlyAppName, LPDWORD lpdwNumDevs,
+                             LPDWORD lpdwAPIVersion,
                              LPLINEINITIALIZEEXPARAMS lpLineInitializeExParams);
 PPCAPI LONG lineShutdown(HLINEAPP hLineApp);
 PPCAPI LONG lineNegotiateAPIVersion(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAPILowVersion,

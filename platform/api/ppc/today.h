@@ -38,7 +38,8 @@
 // descriptor (ppc/module.h):
 //     const PpcOrdinalExport kExports[] = {
 //         {TODAY_ORDINAL_INITIALIZE_ITEM, reinterpret_cast<FARPROC>(&InitializeCustomItem)},
-//         {TODAY_ORDINAL_OPTIONS_DIALOG_PROC, reinterpret_cast<FARPROC>(&CustomItemOptionsDlgProc)},
+//         {TODAY_ORDINAL_OPTIONS_DIALOG_PROC,
+//         reinterpret_cast<FARPROC>(&CustomItemOptionsDlgProc)},
 //     };
 // and the host finds them with GetProcAddressW(module, PPC_ORDINAL(240)).
 #pragma once
@@ -89,26 +90,27 @@ using PTODAYLISTITEM = TODAYLISTITEM*;
 
 enum : UINT {
   // wParam: the item record. The item is about to be unloaded; it drops what it cached.
-  WM_TODAYCUSTOM_CLEARCACHE = 0x0400 + 242,         // 1266
+  WM_TODAYCUSTOM_CLEARCACHE = 0x0400 + 242,  // 1266
   // wParam: the item record. Answer TRUE to be re-measured (cyp read again) and redrawn.
   WM_TODAYCUSTOM_QUERYREFRESHCACHE = 0x0400 + 243,  // 1267
   // wParam: the key that moved the selection onto the item (VK_UP, VK_DOWN or 0 for a tap);
   // lParam: the item record. Answer TRUE to take the selection, FALSE to be skipped.
   WM_TODAYCUSTOM_RECEIVEDSELECTION = 0x0400 + 244,  // 1268
   // The selection has left the item. Answer 0.
-  WM_TODAYCUSTOM_LOSTSELECTION = 0x0400 + 245,      // 1269
+  WM_TODAYCUSTOM_LOSTSELECTION = 0x0400 + 245,  // 1269
   // wParam: the navigation key (VK_UP or VK_DOWN) pressed while the item holds the selection.
   // Answer TRUE when the item moved its own inner selection, FALSE to let the host move on.
-  WM_TODAYCUSTOM_USERNAVIGATION = 0x0400 + 246,     // 1270
+  WM_TODAYCUSTOM_USERNAVIGATION = 0x0400 + 246,  // 1270
   // wParam: the action key (VK_RETURN) pressed while the item holds the selection. Answer 0.
-  WM_TODAYCUSTOM_ACTION = 0x0400 + 247,             // 1271
+  WM_TODAYCUSTOM_ACTION = 0x0400 + 247,  // 1271
 };
 
-// --- Requests an item sends to the host window ----------------------------------------------------
+// --- Requests an item sends to the host window
+// ----------------------------------------------------
 
 enum : UINT {
   // wParam: a TODAYCOLOR_ id; answers the COLORREF the Today screen uses for it.
-  TODAYM_GETCOLOR = 0x0400 + 100,       // 1124
+  TODAYM_GETCOLOR = 0x0400 + 100,  // 1124
   // lParam: a TODAYDRAWWATERMARKINFO; the host fills its rectangle of its device context with the
   // Today background, as it shows behind that part of the item window. Answers TRUE.
   TODAYM_DRAWWATERMARK = 0x0400 + 101,  // 1125
@@ -127,12 +129,13 @@ enum : WPARAM {
 
 // The record of TODAYM_DRAWWATERMARK, in this field order.
 struct TODAYDRAWWATERMARKINFO {
-  HDC hdc;   // the item's device context to draw into
-  RECT rc;   // the rectangle to fill, in that device context's coordinates
-  HWND hwnd; // the item window
+  HDC hdc;    // the item's device context to draw into
+  RECT rc;    // the rectangle to fill, in that device context's coordinates
+  HWND hwnd;  // the item window
 };
 
-// --- The library's exports -------------------------------------------------------------------------
+// --- The library's exports
+// -------------------------------------------------------------------------
 
 enum : WORD {
   TODAY_ORDINAL_INITIALIZE_ITEM = 240,
