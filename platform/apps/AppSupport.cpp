@@ -48,6 +48,23 @@ void bring_to_front(HWND window) {
   SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) | 1u));
 }
 
+bool register_program_class(const char16_t* class_name, WNDPROC procedure) {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = procedure;
+  window_class.hbrBackground =
+      reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
+  window_class.lpszClassName = class_name;
+  return RegisterClassW(&window_class) != 0;
+}
+
+HWND create_main_window(const char16_t* class_name, const char16_t* title, void* create_param) {
+  HWND window =
+      CreateWindowExW(0, class_name, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, nullptr, nullptr, nullptr, create_param);
+  if (window) SetForegroundWindow(window);
+  return window;
+}
+
 void trace(std::string kind, std::vector<std::pair<std::string, std::string>> fields) {
   fields.emplace_back("pid", std::to_string(GetCurrentProcessId()));
   kernel::current_device().trace().record(std::move(kind), std::move(fields));

@@ -36,6 +36,14 @@ HWND wait_for_window(const char16_t* class_name, const char16_t* title);
 // Brings the window and its pop-ups to the front, as a second start of a program does.
 void bring_to_front(HWND window);
 
+// Registers a window class of the calling program with the window colour as background. False
+// when it cannot be registered.
+bool register_program_class(const char16_t* class_name, WNDPROC procedure);
+
+// The program's main window: a visible top-level window of that class and title over the work
+// area (WM_CREATE gets `create_param`), put in front. Null when it cannot be made.
+HWND create_main_window(const char16_t* class_name, const char16_t* title, void* create_param);
+
 // Records an event of the calling program's in the device's trace.
 void trace(std::string kind, std::vector<std::pair<std::string, std::string>> fields = {});
 

@@ -81,16 +81,8 @@ DWORD run_beam(const std::u16string& command_line) {
     trace("beam.send",
           {{"file", kernel::to_utf8(command_line)}, {"result", "error " + std::to_string(error)}});
   }
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = beam_procedure;
-  window_class.hbrBackground =
-      reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
-  window_class.lpszClassName = kBeamClass;
-  if (!RegisterClassW(&window_class)) return 1;
-  HWND window = CreateWindowExW(0, kBeamClass, u"Beam", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, &state);
-  if (!window) return 1;
-  SetForegroundWindow(window);
+  if (!register_program_class(kBeamClass, beam_procedure)) return 1;
+  if (!create_main_window(kBeamClass, u"Beam", &state)) return 1;
   return run_message_loop();
 }
 

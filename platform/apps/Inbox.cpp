@@ -112,18 +112,9 @@ DWORD run_inbox(const std::u16string&) {
     bring_to_front(wait_for_window(kInboxClass, nullptr));
     return 0;
   }
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = inbox_procedure;
-  window_class.hbrBackground =
-      reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
-  window_class.lpszClassName = kInboxClass;
-  if (!RegisterClassW(&window_class)) return 1;
+  if (!register_program_class(kInboxClass, inbox_procedure)) return 1;
   InboxState state;
-  HWND window =
-      CreateWindowExW(0, kInboxClass, kInboxTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, &state);
-  if (!window) return 1;
-  SetForegroundWindow(window);
+  if (!create_main_window(kInboxClass, kInboxTitle, &state)) return 1;
   return run_message_loop();
 }
 

@@ -146,21 +146,10 @@ DWORD run_messenger(const std::u16string&) {
     bring_to_front(wait_for_window(kMessengerClass, nullptr));
     return 0;
   }
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = messenger_procedure;
-  window_class.hbrBackground =
-      reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
-  window_class.lpszClassName = kMessengerClass;
-  if (!RegisterClassW(&window_class)) return 1;
-  WNDCLASSW list_class = window_class;
-  list_class.lpfnWndProc = contact_list_procedure;
-  list_class.lpszClassName = kContactListClass;
-  if (!RegisterClassW(&list_class)) return 1;
-  HWND window =
-      CreateWindowExW(0, kMessengerClass, kMessengerTitle, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-  if (!window) return 1;
-  SetForegroundWindow(window);
+  if (!register_program_class(kMessengerClass, messenger_procedure) ||
+      !register_program_class(kContactListClass, contact_list_procedure))
+    return 1;
+  if (!create_main_window(kMessengerClass, kMessengerTitle, nullptr)) return 1;
   return run_message_loop();
 }
 

@@ -41,17 +41,9 @@ DWORD run_simple_program(const SimpleProgram& program) {
           {{"class", kernel::to_utf8(program.class_name)}, {"found", running ? "yes" : "no"}});
     return 0;
   }
-  WNDCLASSW window_class{};
-  window_class.lpfnWndProc = window_procedure;
-  window_class.hbrBackground =
-      reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
-  window_class.lpszClassName = program.class_name;
-  if (!RegisterClassW(&window_class)) return 1;
-  HWND window = CreateWindowExW(0, program.class_name, program.title, WS_VISIBLE, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                nullptr, const_cast<SimpleProgram*>(&program));
-  if (!window) return 1;
-  SetForegroundWindow(window);
+  if (!register_program_class(program.class_name, window_procedure)) return 1;
+  if (!create_main_window(program.class_name, program.title, const_cast<SimpleProgram*>(&program)))
+    return 1;
   return run_message_loop();
 }
 
