@@ -99,9 +99,17 @@ BOOL blit(Gdi& gdi, HDC destination, Rect target, bool dst_mirror_x, bool dst_mi
     pixels = &snapshot;
   }
   const Rect source_rect = from.translated(src->origin);
+  const bool mirror_x = src_mirror_x != dst_mirror_x;
+  const bool mirror_y = src_mirror_y != dst_mirror_y;
+  if (code == 0xCC && !mirror_x && !mirror_y && target.size() == source_rect.size() &&
+      pixels->is_monochrome() == out.is_monochrome()) {
+    // A plain copy between surfaces of one depth changes no value: rows are moved whole.
+    painter->copy(target.top_left(), *pixels, source_rect);
+    return TRUE;
+  }
   const DeviceContext& dst_ref = *dst;
-  painter->transfer(target, *pixels, source_rect, src_mirror_x != dst_mirror_x,
-                    src_mirror_y != dst_mirror_y, [&](Rgb s, Rgb d, Point) -> std::optional<Rgb> {
+  painter->transfer(target, *pixels, source_rect, mirror_x, mirror_y,
+                    [&](Rgb s, Rgb d, Point) -> std::optional<Rgb> {
                       const Rgb converted = convert(s, *pixels, out, *src, dst_ref);
                       return apply_rop3(code, p, converted, d);
                     });

@@ -74,6 +74,17 @@ void Painter::fill_rect(const Rect& rect, Rgb colour) {
   for (const Rect& piece : clip_.rects()) surface_->fill_rect(piece.intersected(target), colour);
 }
 
+void Painter::copy(Point at, const Surface& source, const Rect& source_rect) {
+  const Rect target = Rect::from_size(at, source_rect.size()).translated(origin_);
+  for (const Rect& piece : clip_.rects()) {
+    const Rect r = piece.intersected(target);
+    if (r.is_empty()) continue;
+    const Point from{source_rect.left + (r.left - target.left),
+                     source_rect.top + (r.top - target.top)};
+    surface_->copy_rect(source, Rect::from_size(from, r.size()), r.top_left());
+  }
+}
+
 void Painter::plot(Point p, const Pen& pen) {
   if (pen.width() == 1) {
     set_pixel(p, pen.colour());

@@ -76,19 +76,35 @@ class Painter {
     const int sh = source_rect.height();
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     const Rect src_bounds = source.bounds();
-    for_each_visible(destination, [&](int x, int y) {
-      const long long i = x - origin_.x - destination.left;
-      const long long j = y - origin_.y - destination.top;
-      long long u = ((2 * i + 1) * sw) / (2LL * dw);
-      long long v = ((2 * j + 1) * sh) / (2LL * dh);
-      if (mirror_x) u = sw - 1 - u;
-      if (mirror_y) v = sh - 1 - v;
-      const Point s{source_rect.left + static_cast<int>(u), source_rect.top + static_cast<int>(v)};
-      if (!src_bounds.contains(s)) return;
-      const std::optional<Rgb> result = combine(source.pixel(s.x, s.y), surface_->pixel(x, y), s);
-      if (result) surface_->set_pixel(x, y, *result);
-    });
+    const Rect target = destination.translated(origin_);
+    // Nearest neighbour: destination offset k maps to source offset ((2k + 1) * s) / (2 * d),
+    // which is k itself when the sizes agree.
+    auto scale = [](long long k, int s, int d, bool mirror) {
+      const long long u = s == d ? k : ((2 * k + 1) * s) / (2LL * d);
+      return mirror ? s - 1 - u : u;
+    };
+    for (const Rect& piece : clip_.rects()) {
+      const Rect r = piece.intersected(target);
+      for (int y = r.top; y < r.bottom; ++y) {
+        const int sy = source_rect.top + static_cast<int>(scale(y - target.top, sh, dh, mirror_y));
+        if (sy < src_bounds.top || sy >= src_bounds.bottom) continue;
+        const Rgb* in = source.row(sy);
+        Rgb* out = surface_->row(y);
+        for (int x = r.left; x < r.right; ++x) {
+          const int sx =
+              source_rect.left + static_cast<int>(scale(x - target.left, sw, dw, mirror_x));
+          if (sx < src_bounds.left || sx >= src_bounds.right) continue;
+          const std::optional<Rgb> result = combine(in[sx], out[x], Point{sx, sy});
+          if (result) out[x] = surface_->quantize(*result);
+        }
+      }
+    }
   }
+
+  // The plain copy: `source_rect` of `source` (another surface) unscaled with its top-left
+  // corner at `at` (painter coordinates), row by row. What transfer() does with a combine that
+  // returns the source pixel, when both surfaces have the same depth.
+  void copy(Point at, const Surface& source, const Rect& source_rect);
 
  private:
   void plot(Point p, const Pen& pen);

@@ -1,6 +1,7 @@
 #include "gdi/Surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ppc::gdi {
 
@@ -23,12 +24,55 @@ Rgb Surface::quantize(Rgb colour) const {
   return luminance(colour) >= 128 ? kWhite : kBlack;
 }
 
-void Surface::fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), quantize(colour)); }
+void Surface::fill_span(Rgb* out, std::size_t count, Rgb value) {
+  // A plain loop stays scalar at -O2; a block of eight words is stored with vector moves (two
+  // 16-byte stores on baseline x86-64, one 32-byte store where AVX is on).
+  using Block [[gnu::vector_size(32)]] = Rgb;
+  const Block block = {value, value, value, value, value, value, value, value};
+  constexpr std::size_t kWords = sizeof(Block) / sizeof(Rgb);
+  for (; count >= 2 * kWords; count -= 2 * kWords, out += 2 * kWords) {
+    std::memcpy(out, &block, sizeof block);
+    std::memcpy(out + kWords, &block, sizeof block);
+  }
+  if (count >= kWords) {
+    std::memcpy(out, &block, sizeof block);
+    count -= kWords;
+    out += kWords;
+  }
+  for (; count > 0; --count) *out++ = value;
+}
+
+void Surface::fill(Rgb colour) { fill_span(pixels_.data(), pixels_.size(), quantize(colour)); }
 
 void Surface::fill_rect(const Rect& rect, Rgb colour) {
   const Rect r = rect.intersected(bounds());
+  if (r.is_empty()) return;
   const Rgb value = quantize(colour);
-  for (int y = r.top; y < r.bottom; ++y) std::fill(row(y) + r.left, row(y) + r.right, value);
+  const auto width = static_cast<std::size_t>(r.width());
+  for (int y = r.top; y < r.bottom; ++y) fill_span(row(y) + r.left, width, value);
+}
+
+void Surface::copy_rect(const Surface& from, const Rect& source, Point at) {
+  // The source rectangle clipped to `from`, moved to where it lands, clipped to this surface,
+  // and moved back: the part that is both read and written.
+  const Rect readable = source.intersected(from.bounds());
+  const Point delta = at - source.top_left();
+  const Rect target = readable.translated(delta).intersected(bounds());
+  if (target.is_empty()) return;
+  const int left = target.left - delta.x;
+  const auto width = static_cast<std::size_t>(target.width());
+  // Colour to monochrome is the only direction that changes values; a monochrome source already
+  // holds black and white only.
+  const bool reduce = is_monochrome() && !from.is_monochrome();
+  for (int y = target.top; y < target.bottom; ++y) {
+    const Rgb* in = from.row(y - delta.y) + left;
+    Rgb* out = row(y) + target.left;
+    if (!reduce) {
+      std::memcpy(out, in, width * sizeof(Rgb));
+    } else {
+      for (std::size_t i = 0; i < width; ++i) out[i] = quantize(in[i]);
+    }
+  }
 }
 
 void Surface::resize(Size size, Rgb fill) {

@@ -40,6 +40,10 @@ class Surface {
   void fill(Rgb colour);
   // Clipped to the surface.
   void fill_rect(const Rect& rect, Rgb colour);
+  // Copies `from`'s pixels at `source` (clipped to `from`) to this surface with their top-left
+  // corner at `at`, clipped to this surface; each written pixel is quantised as set_pixel does.
+  // `from` must not be this surface.
+  void copy_rect(const Surface& from, const Rect& source, Point at);
   // New size; the content is lost and every pixel becomes `fill`.
   void resize(Size size, Rgb fill = kBlack);
 
@@ -50,6 +54,9 @@ class Surface {
   friend bool operator==(const Surface&, const Surface&) = default;
 
  private:
+  // `count` words of `value` from `out`, written in blocks the compiler turns into vector stores.
+  static void fill_span(Rgb* out, std::size_t count, Rgb value);
+
   std::size_t index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width) +
            static_cast<std::size_t>(x);

@@ -1,6 +1,7 @@
 // A loaded module: a program or library shared object and its descriptor. Every load maps a
 // fresh copy of the file, so two processes running the same program never share its globals,
-// exactly as two processes on the handset do not.
+// exactly as two processes on the handset do not. For profiling, PPC_MODULES_FROM_FILE=1 maps
+// the file itself while no other process holds it, so that its symbols can be found.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,105 @@
+// The row-wise fills and copies against the pixel-by-pixel rules they replace: every length of
+// a fill (the block stores and the tail), and copies through clips made of several rectangles,
+// with an origin, sources reaching past their surface and targets reaching past theirs.
+#include <gtest/gtest.h>
+
+#include "gdi/Painter.h"
+
+namespace ppc::gdi {
+namespace {
+
+// A surface whose every pixel differs, so a pixel copied from the wrong place shows.
+Surface numbered(Size size, PixelDepth depth = PixelDepth::Color) {
+  Surface s(size, kBlack, depth);
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      s.set_pixel(x, y, depth == PixelDepth::Color ? make_rgb(x * 7, y * 5, (x + y) & 0xFF)
+                                                   : ((x * 3 + y) % 5 < 2 ? kWhite : kBlack));
+  return s;
+}
+
+TEST(RowFill, EveryLengthAndOffsetFillsExactlyItsPixels) {
+  for (int left = 0; left < 9; ++left) {
+    for (int width = 0; width <= 40; ++width) {
+      Surface s(Size{56, 3}, kWhite);
+      s.fill_rect({left, 1, left + width, 2}, 0x123456);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 56; ++x) {
+          const bool inside = y == 1 && x >= left && x < left + width;
+          ASSERT_EQ(s.pixel(x, y), inside ? 0x123456u : kWhite)
+              << "left " << left << " width " << width << " at " << x << "," << y;
+        }
+    }
+  }
+  Surface mono(Size{20, 2}, kBlack, PixelDepth::Monochrome);
+  mono.fill_rect({-5, -5, 50, 50}, 0xE0E0E0);
+  for (Rgb p : mono.pixels()) EXPECT_EQ(p, kWhite);
+}
+
+struct CopyCase {
+  const char* name;
+  std::vector<Rect> clip;  // surface coordinates
+  Point origin;
+  Point at;           // painter coordinates
+  Rect source_rect;   // may reach past the source
+  PixelDepth from = PixelDepth::Color;
+  PixelDepth to = PixelDepth::Color;
+};
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+class RowCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(RowCopy, MatchesTheTransferOfEachPixel) {
+  const CopyCase& c = GetParam();
+  const Surface source = numbered({23, 17}, c.from);
+  Region clip;
+  for (const Rect& r : c.clip) clip.unite(r);
+  Surface expected(Size{30, 20}, 0xABCDEF, c.to);
+  Surface actual = expected;
+  Painter slow(expected, clip, c.origin);
+  slow.transfer(Rect::from_size(c.at, c.source_rect.size()), source, c.source_rect, false, false,
+                [](Rgb s, Rgb, Point) -> std::optional<Rgb> { return s; });
+  Painter fast(actual, clip, c.origin);
+  fast.copy(c.at, source, c.source_rect);
+  int changed = 0;
+  for (int y = 0; y < expected.height(); ++y)
+    for (int x = 0; x < expected.width(); ++x) {
+      ASSERT_EQ(actual.pixel(x, y), expected.pixel(x, y)) << "at " << x << "," << y;
+      changed += expected.pixel(x, y) != 0xABCDEF;
+    }
+  // Every case copies something, so a copy that does nothing cannot pass.
+  EXPECT_GT(changed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowCopy,
+    ::testing::Values(
+        CopyCase{"whole", {{0, 0, 30, 20}}, {}, {0, 0}, {0, 0, 23, 17}},
+        CopyCase{"origin_and_offset_source", {{0, 0, 30, 20}}, {3, 2}, {1, 1}, {4, 5, 14, 12}},
+        CopyCase{"clip_of_three_rects",
+                 {{0, 0, 10, 5}, {12, 3, 30, 9}, {2, 11, 7, 20}},
+                 {},
+                 {0, 0},
+                 {0, 0, 23, 17}},
+        CopyCase{"source_past_its_edges", {{0, 0, 30, 20}}, {}, {2, 2}, {-4, -3, 27, 21}},
+        CopyCase{"target_past_the_surface", {{0, 0, 30, 20}}, {20, 10}, {0, 0}, {0, 0, 23, 17}},
+        CopyCase{"negative_target", {{0, 0, 30, 20}}, {}, {-6, -4}, {0, 0, 23, 17}},
+        CopyCase{"monochrome_to_monochrome",
+                 {{1, 1, 25, 15}},
+                 {},
+                 {0, 0},
+                 {0, 0, 23, 17},
+                 PixelDepth::Monochrome,
+                 PixelDepth::Monochrome}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
+TEST(RowCopy, ColourIntoMonochromeIsReducedPixelByPixel) {
+  const Surface source = numbered({8, 4});
+  Surface mono(Size{8, 4}, kBlack, PixelDepth::Monochrome);
+  mono.copy_rect(source, source.bounds(), {0, 0});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(mono.pixel(x, y), mono.quantize(source.pixel(x, y)));
+}
+
+}  // namespace
+}  // namespace ppc::gdi
