@@ -22,7 +22,9 @@
 #include "resident/NotificationIcons.h"
 #include "resident/Resident.h"
 #include "resident/SettingsStore.h"
+#include "shortcuts/AddApplicationDialog.h"
 #include "shortcuts/ShortcutIcons.h"
+#include "shortcuts/ShortcutTargets.h"
 #include "shortcuts/ShortcutList.h"
 
 namespace {
@@ -80,24 +82,15 @@ struct OptionsState {
   int page = 0;
   bool appListChanged = false;
   HIMAGELIST appImages = nullptr;  // the Applications page's own images
+  HFONT appListFont = nullptr;     // the list's font for the traditional-Chinese interface
 };
 OptionsState options;
-
-// The resource icons of the special entries, in the order of the special table, and of "*.*".
-const UINT kSpecialIcons[kSpecialShortcutCount] = {143, 150, 0, 151, 144, 142,
-                                                   141, 147, 0, 0,   148, 158};
-enum : UINT { kCardEntryIcon = 124, kFallbackIcon = 103 };
 
 bool SameNoCase(const WCHAR* a, const WCHAR* b) {
   auto lower = [](WCHAR c) { return c >= u'A' && c <= u'Z' ? WCHAR(c + 32) : c; };
   for (; *a && *b; ++a, ++b)
     if (lower(*a) != lower(*b)) return false;
   return *a == *b;
-}
-
-HICON ResourceIcon(UINT id) {
-  return reinterpret_cast<HICON>(
-      LoadImageW(instanceHandle, MAKEINTRESOURCE(id), IMAGE_ICON, 16, 16, 0));
 }
 
 const WCHAR* LastOf(const WCHAR* text, WCHAR c) {
@@ -107,23 +100,16 @@ const WCHAR* LastOf(const WCHAR* text, WCHAR c) {
   return found;
 }
 
-bool FileExists(const WCHAR* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
-
 // The name and icon of one entry; `name` gets at most kShortcutEntryLength characters.
 HICON DescribeEntry(const WCHAR* entry, WCHAR (&name)[kShortcutEntryLength + 1]) {
   for (int row = 0; row < kSpecialShortcutCount; ++row) {
     if (!SameNoCase(entry, SpecialShortcutTable[row].target)) continue;
     CopyString(name, kShortcutEntryLength + 1, SpecialShortcutTable[row].displayName);
-    if (kSpecialIcons[row]) return ResourceIcon(kSpecialIcons[row]);
-    const WCHAR* file = SpecialShortcutTable[row].target;
-    if (SameNoCase(file, u"*.bt"))
-      file = FileExists(u"\\Windows\\BTCplCE.exe") ? u"\\Windows\\BTCplCE.exe"
-                                                   : u"\\Windows\\BTSetting.exe";
-    return ExtractFileIcon(file, 0, IconSize::Small);
+    return SpecialEntryIcon(row);
   }
   if (SameNoCase(entry, u"*.*")) {
     CopyString(name, kShortcutEntryLength + 1, u"Business Card Exchange");
-    return ResourceIcon(kCardEntryIcon);
+    return SmallResourceIcon(kIconCard);
   }
   const WCHAR* slash = LastOf(entry, u'\\');
   CopyString(name, kShortcutEntryLength + 1, slash ? slash + 1 : entry);
@@ -154,7 +140,7 @@ void FillApplicationList(HWND list) {
     if (!entry || !entry[0]) continue;
     WCHAR name[kShortcutEntryLength + 1] = {};
     HICON icon = DescribeEntry(entry, name);
-    if (!icon) icon = ResourceIcon(kFallbackIcon);
+    if (!icon) icon = SmallResourceIcon(kIconProgramWindow);
     int image = -1;
     if (icon && options.appImages) {
       image = ImageList_AddIcon(options.appImages, icon);
@@ -194,6 +180,35 @@ void OnDelete(HWND dialog) {
   --shortcutList.count;
   options.appListChanged = true;
   FillApplicationList(list);
+}
+
+// Add: the add-application dialog appends to the list; the list is shown again when it did.
+void OnAdd(HWND dialog) {
+  if (!RunAddApplicationDialog(dialog, options.appListFont)) return;
+  options.appListChanged = true;
+  FillApplicationList(GetDlgItem(dialog, kControlOptionAppList));
+}
+
+// The traditional-Chinese interface draws the list in an 11-pixel Tahoma; any other language
+// keeps the dialog's font.
+void SetListFont(HWND list) {
+  if (CurrentUiLanguage() != 1028) return;
+  LOGFONTW description{};
+  description.lfHeight = -11;
+  description.lfWeight = FW_NORMAL;
+  description.lfCharSet = DEFAULT_CHARSET;
+  description.lfPitchAndFamily = FF_SWISS;
+  CopyString(description.lfFaceName, LF_FACESIZE, u"Tahoma");
+  options.appListFont = CreateFontIndirectW(&description);
+  if (options.appListFont)
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(options.appListFont), TRUE);
+}
+
+void ReleaseListFont(HWND dialog) {
+  if (!options.appListFont) return;
+  SendDlgItemMessageW(dialog, kControlOptionAppList, WM_SETFONT, 0, FALSE);
+  DeleteObject(options.appListFont);
+  options.appListFont = nullptr;
 }
 
 bool Landscape() { return ScreenHeight() < ScreenWidth(); }
@@ -238,6 +253,7 @@ BOOL OnInitDialog(HWND dialog) {
   column.cx = ScreenWidth() - 40;
   SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
   FillApplicationList(list);
+  SetListFont(list);
 
   WCHAR about[kAboutLength + 1] = {};
   LoadStringW(instanceHandle, kStringAboutText, about, kAboutLength + 1);
@@ -337,6 +353,7 @@ void OnPaint(HWND dialog) {
 void Close(HWND dialog, int result) {
   FreeShortcutList();
   DestroyAppImages(dialog);
+  ReleaseListFont(dialog);
   EndDialog(dialog, result);
 }
 
@@ -380,8 +397,13 @@ INT_PTR OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         Close(dialog, 0);
       else if (LOWORD(wParam) == kControlOptionDelete)
         OnDelete(dialog);
+      else if (LOWORD(wParam) == kControlOptionAdd)
+        OnAdd(dialog);
       return TRUE;
-    case WM_DESTROY: ReleaseBoldFont(options.boldFont); return FALSE;
+    case WM_DESTROY:
+      ReleaseBoldFont(options.boldFont);
+      ReleaseListFont(dialog);
+      return FALSE;
     default: return FALSE;
   }
 }

@@ -69,6 +69,8 @@ const ProgramIcons kProgramIcons[] = {
     {kBluetoothSettingsProgram, {kProgramIconBluetooth}},
     {kWlanManagerProgram, {kProgramIconWlan}},
     {kAddRingToneProgram, {kProgramIconAddRingTone}},
+    {kSolitaireProgram, {kProgramIconSolitaire}},
+    {kJawbreakerProgram, {kProgramIconJawbreaker}},
     {kOutlookResources, {kOutlookIconContacts, kOutlookIconTasks, kOutlookIconCalendar}},
 };
 

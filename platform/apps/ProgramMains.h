@@ -25,6 +25,8 @@ DWORD run_bluetooth_settings(const std::u16string& command_line);
 DWORD run_wlan_manager(const std::u16string& command_line);
 DWORD run_add_ring_tone(const std::u16string& command_line);
 DWORD run_calendar(const std::u16string& command_line);
+DWORD run_solitaire(const std::u16string& command_line);
+DWORD run_jawbreaker(const std::u16string& command_line);
 DWORD run_test_window(const std::u16string& command_line);
 
 }  // namespace ppc::apps

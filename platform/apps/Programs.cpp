@@ -30,6 +30,8 @@ void install_platform_programs(kernel::Device& device) {
   programs.add_builtin(kWlanManagerProgram, run_wlan_manager);
   programs.add_builtin(kAddRingToneProgram, run_add_ring_tone);
   programs.add_builtin(kCalendarProgram, run_calendar);
+  programs.add_builtin(kSolitaireProgram, run_solitaire);
+  programs.add_builtin(kJawbreakerProgram, run_jawbreaker);
   programs.add_builtin(kTestWindowProgram, run_test_window);
   // The phone program is resident from boot on, as on the handset.
   shell::add_boot_program(device, kPhoneProgram, u"");

@@ -26,6 +26,9 @@ inline constexpr char16_t kBluetoothSettingsProgram[] = u"\\Windows\\BTSetting.e
 inline constexpr char16_t kWlanManagerProgram[] = u"\\Windows\\WLanMgr.exe";
 inline constexpr char16_t kAddRingToneProgram[] = u"\\Windows\\AddRingTone.exe";
 inline constexpr char16_t kCalendarProgram[] = u"\\Windows\\calendar.exe";
+// The games of the Start Menu's Games folder.
+inline constexpr char16_t kSolitaireProgram[] = u"\\Windows\\solitare.exe";
+inline constexpr char16_t kJawbreakerProgram[] = u"\\Windows\\jbreaker.exe";
 
 // Registers the platform's control classes, adds the programs to the device's program table
 // and the phone program to its boot programs. Called while the device is being put together,

@@ -56,6 +56,12 @@ void add_sound_defaults(ImageContent& image) {
 [HKEY_CLASSES_ROOT\.wav]
 @="wavfile"
 
+[HKEY_CLASSES_ROOT\wavfile]
+@="Sound"
+
+[HKEY_CLASSES_ROOT\wavfile\DefaultIcon]
+@="\\Windows\\wmplayer.exe,0"
+
 [HKEY_CLASSES_ROOT\wavfile\Shell\Open\Command]
 @="\\Windows\\wmplayer.exe \"%1\""
 )");
@@ -65,6 +71,7 @@ void add_sound_defaults(ImageContent& image) {
   image.add_file(u"\\Windows\\Rings\\Old Phone.wav", wave_file(85));
   image.add_file(u"\\Windows\\Windows Default .wav", wave_file(30));
   image.add_file(u"\\Windows\\Alarm1.wav", wave_file(95));
+  image.add_file(u"\\My Documents\\Voice note.wav", wave_file(20));
 }
 
 }  // namespace ppc::device

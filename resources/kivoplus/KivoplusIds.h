@@ -129,4 +129,26 @@ enum : unsigned short {
   kControlOptionAppsLabel = 1048,
   kControlOptionAboutText = 1063,
   kControlOptionAboutIcon = 1069,
+
+  // The pictures of the Options list and the add-application tree: an entry without a picture
+  // of its own, a folder, and the special entries (Today, Add Ringtone, Button Lock, Regional
+  // Settings, Remove Programs, Screen, Beam, Connections, Soft Reset).
+  kIconProgramWindow = 103,
+  kIconFolder = 136,
+  kIconScreen = 141,
+  kIconRemovePrograms = 142,
+  kIconToday = 143,
+  kIconRegional = 144,
+  kIconBeam = 147,
+  kIconConnections = 148,
+  kIconAddRingtone = 150,
+  kIconButtonLock = 151,
+  kIconSoftReset = 158,
+
+  // The add-application dialog: its heading and the tree of programs, documents and settings;
+  // string 1 of the language-1028 table names the games folder.
+  kDialogAddApplication = 135,
+  kControlAddHeading = 1050,
+  kControlAddTree = 1049,
+  kStringGamesFolder = 1,
 };

@@ -21,6 +21,8 @@ enum : unsigned short {
   kProgramIconBluetooth = 15,
   kProgramIconWlan = 16,
   kProgramIconAddRingTone = 17,
+  kProgramIconSolitaire = 18,
+  kProgramIconJawbreaker = 19,
 
   // The pictures of the Contacts, Tasks and Calendar programs in the outlook resource library
   // (\Windows\outres.dll), found there by these resource ids.
