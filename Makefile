@@ -9,7 +9,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev li
 # What the browser tests need besides: Chromium and Node.js (npm comes with Debian's own package).
 TEST_PACKAGES := chromium nodejs
 
-.PHONY: all deps install-packages browser-deps configure build run serve screenshot test test-asan test-tsan bench clean
+.PHONY: all deps install-packages browser-deps configure build run serve screenshot test test-asan test-tsan bench crash-long clean
 
 all: build
 
@@ -51,15 +51,23 @@ screenshot: configure
 	cmake --build $(BUILD) -j $(JOBS) --target simulator
 	$(BUILD)/bin/handset boot --for 30s --screenshot $(CURDIR)/$(BUILD)/screen.png
 
+# The labels (a ctest regular expression) of the long runs that `make test` leaves out; each
+# has a target of its own.
+LONG_LABELS := crash-long
+
 test: build browser-deps
-	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure -LE '$(LONG_LABELS)'
+
+# Many kill storms on device images (some minutes).
+crash-long: build
+	ctest --test-dir $(BUILD) --output-on-failure -L crash-long
 
 test-asan:
 	$(MAKE) test PRESET=asan
 
 test-tsan:
 	$(MAKE) build PRESET=tsan
-	PPC_SCHEDULER=parallel ctest --test-dir build/tsan -j $(JOBS) --output-on-failure
+	PPC_SCHEDULER=parallel ctest --test-dir build/tsan -j $(JOBS) --output-on-failure -LE '$(LONG_LABELS)'
 
 bench: build
 	$(BUILD)/bin/ppc_bench

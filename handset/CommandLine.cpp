@@ -98,11 +98,13 @@ OpenedDevice open_handset(const ProgramOptions& options, std::ostream& err) {
     err << "handset: " << error << "\n";
     return opened;
   }
-  opened.device = ppc::device::open_device(device_options, error);
+  ppc::device::OpenNotes notes;
+  opened.device = ppc::device::open_device(device_options, error, &notes);
   if (!opened.device) {
     err << "handset: cannot open the device: " << error << "\n";
     return opened;
   }
+  if (!notes.read_only.empty()) err << "handset: " << notes.read_only << "\n";
   if (!options.trace_file.empty()) {
     opened.trace = std::make_unique<std::ofstream>(options.trace_file, std::ios::trunc);
     if (!*opened.trace) {

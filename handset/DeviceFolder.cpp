@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "device/ImageStores.h"
+
 namespace handset {
 
 std::filesystem::path default_device_folder() {
@@ -30,8 +32,8 @@ bool reset_device_folder(const std::filesystem::path& folder, std::string& error
     const auto name = entry.path().filename().string();
     // The image's stores: the registry and the personal information, each with its SQLite
     // journal files beside it.
-    const bool image_part =
-        name == "files" || name.rfind("registry.db", 0) == 0 || name.rfind("pim.db", 0) == 0;
+    const bool image_part = name == "files" || name == ppc::device::kUnfinishedImageMarker ||
+                            name.rfind("registry.db", 0) == 0 || name.rfind("pim.db", 0) == 0;
     if (!image_part) {
       error = folder.string() + " does not look like a device image (it holds " + name +
               "); not deleting it";

@@ -4,6 +4,7 @@
 
 #include "device/DefaultImage.h"
 #include "device/Device.h"
+#include "device/ImageStores.h"
 #include "fs/FileSystem.h"
 #include "gdi/Gdi.h"
 #include "hw/Hardware.h"
@@ -56,9 +57,10 @@ void restore_hardware_state(kernel::Device& device) {
 }  // namespace
 
 std::unique_ptr<kernel::Device> open_device(const kernel::DeviceOptions& options,
-                                            std::string& error) {
+                                            std::string& error, OpenNotes* notes) {
   auto device = std::make_unique<kernel::Device>(options);
   auto services = std::make_unique<Services>();
+  ImageStores stores;
   std::filesystem::path image = options.image;
   bool fresh = false;
   std::error_code ec;
@@ -74,18 +76,15 @@ std::unique_ptr<kernel::Device> open_device(const kernel::DeviceOptions& options
     services->registry = registry::Registry::in_memory();
     fresh = true;
   } else {
-    fresh = !std::filesystem::exists(image / "registry.db");
+    fresh = image_needs_making(image);
     std::filesystem::create_directories(image / "files", ec);
     if (ec) {
       error = "cannot create the device image folder " + image.string() + ": " + ec.message();
       return nullptr;
     }
-    auto opened = registry::Registry::open(image / "registry.db");
-    if (!opened.ok()) {
-      error = opened.message();
-      return nullptr;
-    }
-    services->registry = std::move(opened).value();
+    if (fresh && !begin_making_image(image, error)) return nullptr;
+    if (!open_image_stores(image, fresh, stores, error)) return nullptr;
+    services->registry = std::move(stores.registry);
   }
   // The services go to the device first, so that each one is reachable through the device as
   // soon as it exists.
@@ -101,6 +100,12 @@ std::unique_ptr<kernel::Device> open_device(const kernel::DeviceOptions& options
     return nullptr;
   }
   table.files = made.files.get();
+  if (stores.disk_full) {
+    made.files->refuse_changes(ERROR_DISK_FULL);
+    device->trace().record("device.read-only",
+                           {{"reason", "disk full"}, {"image", image.string()}});
+    if (notes) notes->read_only = stores.notice;
+  }
   made.gdi = std::make_unique<gdi::Gdi>(options.screen_width, options.screen_height);
   table.gdi = made.gdi.get();
   made.windows = std::make_unique<user::WindowManager>(*device);
@@ -114,12 +119,12 @@ std::unique_ptr<kernel::Device> open_device(const kernel::DeviceOptions& options
   table.telephony = made.telephony.get();
   // Contacts and text messages live beside the registry in the image; a throwaway device keeps
   // them in memory.
-  made.pim = pim::PimStore::open(options.image.empty() ? std::filesystem::path() : image / "pim.db",
-                                 error);
+  made.pim = options.image.empty() ? pim::PimStore::open({}, error) : std::move(stores.pim);
   if (!made.pim) return nullptr;
   table.pim = made.pim.get();
   install_default_programs(*device);
   if (fresh && !populate_default_image(*device, error)) return nullptr;
+  if (fresh && !options.image.empty()) finish_making_image(image);
   restore_hardware_state(*device);
   return device;
 }

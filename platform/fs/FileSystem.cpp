@@ -181,6 +181,7 @@ DWORD FileSystem::attributes(std::u16string_view path) const {
 }
 
 DWORD FileSystem::set_attributes(std::u16string_view path, DWORD attributes) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<Location> location = locate(path, Leaf::MustExist);
   if (!location) return location.error();
   if (location->root) return ERROR_ACCESS_DENIED;

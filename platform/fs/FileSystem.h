@@ -42,6 +42,13 @@ class FileSystem {
 
   const std::filesystem::path& root() const { return root_; }
 
+  // From now on every change (creating, writing, renaming, deleting, attributes) fails with
+  // `error` and leaves the files as they are; reading still works. The device uses it when it
+  // opens read-only on a full disk. Called before any program runs.
+  void refuse_changes(DWORD error) { refusal_ = error; }
+  // The error changes fail with; ERROR_SUCCESS while changes are allowed.
+  DWORD refusal() const { return refusal_; }
+
   // The host path a device path leads to. For a new last name (Leaf::MayBeNew) the name is as
   // written. The host path is for reading and messages: anything a device program asks for
   // goes through the methods below, which never follow a link.
@@ -109,6 +116,7 @@ class FileSystem {
   DWORD remove_tree(int folder_fd, const std::string& name);
 
   std::filesystem::path root_;
+  DWORD refusal_ = ERROR_SUCCESS;
   UniqueFd root_fd_;
   // Where whole-file writes are made before they are renamed into place: a folder in the root
   // whose name no device path can spell (kStagingFolder), so that a write killed half way

@@ -80,6 +80,7 @@ std::string temporary_name() {
 }  // namespace
 
 DWORD FileSystem::create_directory(std::u16string_view path) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<Location> location = locate(path, Leaf::MayBeNew);
   if (!location) return location.error();
   if (location->exists) return ERROR_ALREADY_EXISTS;
@@ -95,6 +96,7 @@ DWORD FileSystem::create_directory(std::u16string_view path) {
 }
 
 DWORD FileSystem::create_directories(std::u16string_view path) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<DevicePath> parsed = DevicePath::parse(path);
   if (!parsed) return parsed.error();
   Result<UniqueFd> folder = PathResolver::reopen(root_fd_.get());
@@ -118,6 +120,7 @@ DWORD FileSystem::create_directories(std::u16string_view path) {
 }
 
 DWORD FileSystem::remove_directory(std::u16string_view path) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<Location> location = locate(path, Leaf::MustExist);
   if (!location) return location.error();
   if (location->root) return ERROR_ACCESS_DENIED;
@@ -132,6 +135,7 @@ DWORD FileSystem::remove_directory(std::u16string_view path) {
 }
 
 DWORD FileSystem::delete_file(std::u16string_view path) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<Location> location = locate(path, Leaf::MustExist);
   if (!location) return location.error();
   const struct stat& status = location->status;
@@ -147,6 +151,7 @@ DWORD FileSystem::delete_file(std::u16string_view path) {
 }
 
 DWORD FileSystem::move(std::u16string_view from, std::u16string_view to) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<Location> source = locate(from, Leaf::MustExist);
   if (!source) return source.error();
   if (source->root) return ERROR_ACCESS_DENIED;
@@ -178,6 +183,7 @@ DWORD FileSystem::move(std::u16string_view from, std::u16string_view to) {
 }
 
 DWORD FileSystem::copy(std::u16string_view from, std::u16string_view to, IfExists if_exists) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<Location> source = locate(from, Leaf::MustExist);
   if (!source) return source.error();
   if (source->root || S_ISDIR(source->status.st_mode)) return ERROR_ACCESS_DENIED;

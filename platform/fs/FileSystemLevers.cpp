@@ -16,6 +16,7 @@
 namespace ppc::fs {
 
 DWORD FileSystem::put_file(std::u16string_view path, std::string_view bytes) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<DevicePath> parsed = DevicePath::parse(path);
   if (!parsed) return parsed.error();
   if (parsed->is_root() || parsed->trailing_separator()) return ERROR_ACCESS_DENIED;
@@ -57,6 +58,7 @@ DWORD FileSystem::read_text(std::u16string_view path, std::string& utf8) const {
 }
 
 DWORD FileSystem::remove(std::u16string_view path) {
+  if (refusal_ != ERROR_SUCCESS) return refusal_;
   Result<Location> location = locate(path, Leaf::MustExist);
   if (!location) return location.error();
   if (location->root) return ERROR_ACCESS_DENIED;

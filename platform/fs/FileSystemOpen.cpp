@@ -48,6 +48,11 @@ Result<OpenedFile> FileSystem::open(std::u16string_view path, const OpenRequest&
   if (request.creation == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) {
     return Failure{ERROR_INVALID_PARAMETER};
   }
+  // Refusing changes, only reading opens of existing files go through.
+  if (refusal_ != ERROR_SUCCESS && ((access & GENERIC_WRITE) || request.creation == CREATE_NEW ||
+                                    truncates(request.creation))) {
+    return Failure{refusal_};
+  }
   Result<DevicePath> parsed = DevicePath::parse(path);
   if (!parsed) return Failure{parsed.error()};
   Result<Location> location = locate(*parsed, Leaf::MayBeNew);
@@ -102,6 +107,7 @@ Result<OpenedFile> FileSystem::open(std::u16string_view path, const OpenRequest&
       return Failure{ERROR_FILE_NOT_FOUND};
     }
     if (parsed->trailing_separator()) return Failure{ERROR_INVALID_NAME};
+    if (refusal_ != ERROR_SUCCESS) return Failure{refusal_};  // OPEN_ALWAYS would create it
     opened.fd.reset(::openat(folder, name.c_str(), flags | O_CREAT | O_EXCL, 0666));
     if (!opened.fd.valid()) {
       if (errno != EEXIST) return Failure{error_from_errno(errno)};

@@ -4,6 +4,7 @@
 
 #include "kernel/CaseFold.h"
 #include "kernel/Utf.h"
+#include "registry/SqliteOpen.h"
 
 namespace ppc::pim {
 
@@ -42,13 +43,32 @@ bool is_real(CEPROPID id) { return TypeFromPropID(id) == CEVT_R8; }
 
 }  // namespace
 
-std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std::string& error,
+                                         registry::Access access, bool* out_of_space) {
   sqlite3* db = nullptr;
+  if (out_of_space) *out_of_space = false;
+  const bool read_only = access == registry::Access::ReadOnly && !file.empty();
+  int rc = SQLITE_OK;
+  if (file.empty()) {
+    rc = sqlite3_open_v2(":memory:", &db,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  } else {
+    rc = registry::open_sqlite(file, read_only ? registry::Access::ReadOnly
+                                               : registry::Access::ReadWrite,
+                               !read_only, &db);
+  }
   const std::string name = file.empty() ? std::string(":memory:") : file.string();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-    error = "the personal information store " + name +
-            " cannot be opened: " + (db ? sqlite3_errmsg(db) : "out of memory");
+  // Every failure below names the file; one for lack of space says so, so that the device can
+  // open read-only instead.
+  const auto failed = [&](const std::string& what) {
+    const bool space = registry::failed_for_space(db, rc);
+    if (out_of_space) *out_of_space = space;
+    error = "the personal information store " + name + " " + what +
+            (space ? ": the disk is full" : std::string(": ") + (db ? sqlite3_errmsg(db) : "out of memory"));
+    return nullptr;
+  };
+  if (rc != SQLITE_OK) {
+    failed("cannot be opened");
     sqlite3_close(db);
     return nullptr;
   }
@@ -63,20 +83,31 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
     if (store->prepare(tables, "SELECT count(*) FROM sqlite_master") && tables.step() == SQLITE_ROW)
       empty = tables.column_int(0) == 0;
   }
-  if (found < 0) {
-    error = "the personal information store " + name + " cannot be read: " + sqlite3_errmsg(db);
-    return nullptr;
-  }
+  if (found < 0) return failed("cannot be read");
   if (found != kApplicationId && !(found == 0 && empty)) {
     error =
         "the personal information store " + name + " is not a handset store; it is left as it is";
     return nullptr;
   }
+  // Read-only (a full disk): nothing is set up; a store never written reads as empty, and every
+  // write fails.
+  if (read_only) {
+    if (found == 0) {
+      error = "the personal information store " + name + " was never set up";
+      return nullptr;
+    }
+    return store;
+  }
   const std::string set_id = "PRAGMA application_id = " + std::to_string(kApplicationId);
   if (!store->exec("PRAGMA journal_mode = WAL") || !store->exec("PRAGMA synchronous = NORMAL") ||
       !store->exec(set_id.c_str()) || !store->exec(kSchema)) {
-    error = "the personal information store " + name + " cannot be set up: " + sqlite3_errmsg(db);
-    return nullptr;
+    rc = sqlite3_extended_errcode(db);
+    return failed("cannot be set up");
+  }
+  // An empty store standing in for one that cannot be written refuses every write, so that
+  // nothing seems kept that would be gone at the next start.
+  if (access == registry::Access::ReadOnly && !store->exec("PRAGMA query_only = 1")) {
+    return failed("cannot be set up");
   }
   return store;
 }

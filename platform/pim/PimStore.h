@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ppc/pim.h"
+#include "registry/OpenOptions.h"
 #include "registry/SqliteStatement.h"
 
 namespace ppc::pim {
@@ -44,8 +45,12 @@ struct TextMessage {
 class PimStore {
  public:
   // Opens or creates the store in `file`; an empty path keeps it in memory (throwaway devices).
-  // Null with `error` set when the file cannot be used; it is then left as it is.
-  static std::unique_ptr<PimStore> open(const std::filesystem::path& file, std::string& error);
+  // Null with `error` set when the file cannot be used; it is then left as it is, and
+  // `out_of_space` says whether the disk's lack of space was why. Read-only (a device on a full
+  // disk) reads the store as it is and fails every write.
+  static std::unique_ptr<PimStore> open(const std::filesystem::path& file, std::string& error,
+                                        registry::Access access = registry::Access::ReadWrite,
+                                        bool* out_of_space = nullptr);
   ~PimStore();
   PimStore(const PimStore&) = delete;
   PimStore& operator=(const PimStore&) = delete;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kernel/Utf.h"
+#include "registry/SqliteOpen.h"
 
 namespace ppc::registry {
 namespace {
@@ -60,8 +61,8 @@ bool query_int(sqlite3* db, const char* sql, std::int64_t& out, int& rc) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db, Access access)
-    : path_(std::move(path)), db_(db), access_(access) {}
+SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db, const OpenOptions& options)
+    : path_(std::move(path)), db_(db), access_(options.access), refusal_(options.refusal) {}
 
 SqliteStore::~SqliteStore() {
   // Statements first: the connection closes cleanly only when none is left.
@@ -94,25 +95,33 @@ Result<SqliteStore::Opened> SqliteStore::open(const std::filesystem::path& path,
                   "cannot open registry database " + shown + ": the file does not exist"};
   }
 
-  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-  flags |= options.access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (!exists) flags |= SQLITE_OPEN_CREATE;
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(shown.c_str(), &db, flags, nullptr);
-  std::unique_ptr<SqliteStore> store(new SqliteStore(path, db, options.access));
+  const int rc = open_sqlite(path, options.access, !exists, &db);
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, db, options));
   if (rc != SQLITE_OK) {
-    return Status{ERROR_CANTOPEN, "cannot open registry database " + shown + ": " +
-                                      (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+    return store->space_or(
+        {ERROR_CANTOPEN, "cannot open registry database " + shown + ": " +
+                             (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc))});
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // Check and read the file before configuring the connection for writing, so a file that is
   // refused is left exactly as it was.
-  if (Status checked = store->check_or_create(); !checked.ok()) return checked;
+  if (Status checked = store->check_or_create(); !checked.ok()) return store->space_or(checked);
   auto hive = store->load();
-  if (!hive.ok()) return hive.status();
-  if (Status configured = store->configure(options); !configured.ok()) return configured;
-  if (Status prepared = store->prepare_statements(); !prepared.ok()) return prepared;
+  if (!hive.ok()) return store->space_or(hive.status());
+  if (Status configured = store->configure(options); !configured.ok()) {
+    return store->space_or(configured);
+  }
+  if (Status prepared = store->prepare_statements(); !prepared.ok()) {
+    return store->space_or(prepared);
+  }
   return Opened{std::move(store), std::move(hive).value()};
+}
+
+Status SqliteStore::space_or(Status failure) const {
+  if (failure.code() == ERROR_DISK_FULL || !failed_for_space(db_, SQLITE_OK)) return failure;
+  // SQLite's own words for it would be "disk I/O error".
+  return {ERROR_DISK_FULL, "cannot open registry database " + path_.string() + ": the disk is full"};
 }
 
 Status SqliteStore::open_failure(const std::string& what) const {
@@ -369,6 +378,12 @@ Status SqliteStore::write_change(const Change& change) {
 
 Status SqliteStore::write(const std::vector<Change>& changes) {
   if (changes.empty()) return {};
+  if (access_ == Access::ReadOnly) {
+    return {refusal_, "cannot write registry database " + path_.string() +
+                          (refusal_ == ERROR_DISK_FULL
+                               ? ": the disk is full, so the registry is open read-only"
+                               : ": the registry is open read-only")};
+  }
   begin_.reset();
   if (Status status = run(begin_); !status.ok()) return status;
   Status status;

@@ -47,7 +47,7 @@ class SqliteStore {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  SqliteStore(std::filesystem::path path, sqlite3* db, Access access);
+  SqliteStore(std::filesystem::path path, sqlite3* db, const OpenOptions& options);
 
   Status check_or_create();
   // Reads the whole registry; a database whose rows do not form a tree is reported, not fixed.
@@ -62,10 +62,13 @@ class SqliteStore {
   // A failed statement as the error a registry call reports.
   Status write_failure(int rc) const;
   Status open_failure(const std::string& what) const;
+  // A failed opening step as ERROR_DISK_FULL when the disk's lack of space caused it.
+  Status space_or(Status failure) const;
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   Access access_;
+  LONG refusal_;
 
   SqliteStatement begin_;
   SqliteStatement commit_;
