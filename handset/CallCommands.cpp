@@ -1,7 +1,10 @@
-// Scenario commands on the messenger and the vibrator.
+// Scenario commands on calls, the phone program, the messenger and the vibrator.
 #include "ScriptRunner.h"
 #include "apps/MessengerLevers.h"
+#include "apps/PhoneLevers.h"
 #include "hw/HardwareLevers.h"
+#include "kernel/Text.h"
+#include "telephony/TelephonyLevers.h"
 
 namespace handset {
 
@@ -51,9 +54,62 @@ std::string expect_vibrated(ScriptContext& context, const ScriptLine& line) {
          (last ? std::to_string(*last) + " ms" : std::string("no pulse"));
 }
 
+std::string call(ScriptContext& context, const ScriptLine& line) {
+  using namespace ppc::telephony;
+  const char* usage =
+      "usage: call incoming NUMBER | call outgoing NUMBER | call answer | call reject | "
+      "call end [far|user]";
+  if (line.tokens.size() < 2) return usage;
+  const std::string& step = line.tokens[1];
+  auto& device = context.device();
+  if (step == "incoming" || step == "outgoing") {
+    if (line.tokens.size() != 3) return usage;
+    const auto number = ppc::kernel::to_utf16(line.tokens[2]);
+    return step == "incoming" ? call_incoming(device, number) : call_outgoing(device, number);
+  }
+  if (step == "end") {
+    if (line.tokens.size() > 3) return usage;
+    const std::string side = line.tokens.size() == 3 ? line.tokens[2] : "far";
+    if (side != "far" && side != "user") return usage;
+    return call_end(device, side == "far" ? CallSide::FarEnd : CallSide::Handset);
+  }
+  if (line.tokens.size() != 2) return usage;
+  if (step == "answer") return call_answer(device);
+  if (step == "reject") return call_reject(device);
+  return usage;
+}
+
+std::string expect_call(ScriptContext& context, const ScriptLine& line) {
+  using namespace ppc::telephony;
+  const char* usage = "usage: expect call idle|ringing|dialing|active [NUMBER]";
+  if (line.tokens.size() < 3 || line.tokens.size() > 4) return usage;
+  const auto wanted = call_state_from_word(line.tokens[2]);
+  if (!wanted) return usage;
+  const auto found = current_call(context.device());
+  const CallState state = found ? found->state : CallState::Idle;
+  const std::string number = found ? ppc::kernel::to_utf8(found->number) : "";
+  if (state != *wanted)
+    return std::string("expected the call ") + call_state_word(*wanted) + ", found it " +
+           call_state_word(state) + (number.empty() ? "" : " (" + number + ")");
+  if (line.tokens.size() == 4 && number != line.tokens[3])
+    return "expected the call with " + line.tokens[3] + ", found it with " +
+           (number.empty() ? std::string("no number") : number);
+  return {};
+}
+
+std::string phone(ScriptContext& context, const ScriptLine& line) {
+  if (line.tokens.size() != 2 || line.tokens[1] != "restart") return "usage: phone restart";
+  std::string error;
+  return ppc::apps::restart_phone(context.device(), error) ? "" : error;
+}
+
 }  // namespace
 
 void add_call_commands(CommandTable& table) {
+  table.add(
+      {"call", "call incoming|outgoing NUMBER | call answer|reject | call end [far|user]", call});
+  table.add({"expect call", "expect call idle|ringing|dialing|active [NUMBER]", expect_call});
+  table.add({"phone", "phone restart", phone});
   table.add({"messenger", "messenger start|signin|signout", messenger});
   table.add({"expect messenger", "expect messenger signed-in|signed-out", expect_messenger});
   table.add({"expect vibrate", "expect vibrate on|off", expect_vibrate});

@@ -3,25 +3,28 @@
 #include <string>
 
 #include "apps/AppSupport.h"
+#include "apps/PhoneCalls.h"
 #include "apps/ProgramMains.h"
 #include "controls/DialogWindow.h"
+#include "kernel/Text.h"
 #include "ppc/controls.h"
 
 namespace ppc::apps {
 
 namespace {
 
+using telephony::CallChange;
+using telephony::CallState;
+using telephony::RadioNotice;
+
 constexpr int kChildId = 1;
-constexpr int kNumberDisplay = 1000;
-constexpr int kFirstKey = 1001;  // the keys in keypad order: 1..9, *, 0, #
-constexpr const char16_t* kKeys[] = {u"1", u"2", u"3", u"4", u"5", u"6",
-                                     u"7", u"8", u"9", u"*", u"0", u"#"};
-constexpr int kKeyCount = 12;
 
 // --- The phone window and its child -------------------------------------------------------------
 
-// The phone window keeps its dialog's handle in its user data: another "Dialog" may carry the
-// same title (the control panel's Phone page).
+Phone* phone_of(HWND window) { return reinterpret_cast<Phone*>(GetWindowLongW(window, 0)); }
+
+// The phone window keeps its dialog's handle in its user data, for a second start of the program
+// to find: another "Dialog" may carry the same title (the control panel's Phone page).
 HWND dialog_of(HWND phone) { return reinterpret_cast<HWND>(GetWindowLongW(phone, GWL_USERDATA)); }
 
 void on_forwarding_changed(WPARAM state, LPARAM from_resident) {
@@ -32,13 +35,56 @@ void on_forwarding_changed(WPARAM state, LPARAM from_resident) {
                                  {"lparam", std::to_string(from_resident)}});
 }
 
+void on_radio_ready(WPARAM what) {
+  trace("app.cprog.radio", {{"ready", what == 1 ? "registered" : "services"}});
+}
+
+void on_line_report(UINT message) {
+  trace("app.cprog.line-report",
+        {{"message", std::to_string(message)},
+         {"about", message == kPhoneForwardingReport ? "forwarding" : "services"}});
+}
+
+void on_timer(Phone& phone, UINT_PTR id) {
+  switch (id) {
+    case kPhoneCallTimer: call_clock_tick(phone); break;
+    case kPhoneConnectedTimer: KillTimer(phone.window, kPhoneConnectedTimer); break;
+    case kPhoneAfterCallTimer:
+      KillTimer(phone.window, kPhoneAfterCallTimer);
+      after_call(phone);
+      SetTimer(phone.window, kPhoneCallClosedTimer, kPhoneClosedDelayMs, nullptr);
+      break;
+    case kPhoneCallClosedTimer:
+      KillTimer(phone.window, kPhoneCallClosedTimer);
+      call_screen_closed(phone);
+      break;
+    default: break;
+  }
+}
+
+// Ends the program: the radio is closed and the windows go, so that a new start makes new ones.
+void shut_down(Phone& phone) {
+  trace("app.cprog.shutdown");
+  if (phone.radio) telephony::radio_close(phone.radio);
+  phone.radio = 0;
+  if (phone.dialog) controls::destroy_dialog(phone.dialog);
+  phone.dialog = nullptr;
+  DestroyWindow(phone.window);
+}
+
 LRESULT phone_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  Phone* phone = phone_of(window);
   switch (message) {
     case kPhoneForwardingChanged: on_forwarding_changed(wparam, lparam); return 0;
-    // Call events: the telephony layer will report calls to the phone program here (the
-    // line-status messages 32775, 32777 and 32793 to this window, the call timers 1, 4, 5 and
-    // 10 on it, and 1026 to its first child). Until then they pass to the default procedure
-    // like any other message.
+    case kPhoneRadioReady: on_radio_ready(wparam); return 0;
+    case kPhoneForwardingReport:
+    case kPhoneServicesReport: on_line_report(message); return 0;
+    case WM_TIMER:
+      if (phone) on_timer(*phone, wparam);
+      return 0;
+    case kPhoneShutdown:
+      if (phone) shut_down(*phone);
+      return 0;
     case WM_CLOSE:
       // The phone program is resident: closing its window only puts the dialer away.
       if (HWND dialog = dialog_of(window)) controls::hide_dialog(dialog);
@@ -49,61 +95,34 @@ LRESULT phone_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM 
 }
 
 LRESULT phone_child_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  // The call screen keeps what it shows in its user data: the call state and the seconds.
+  if (message == kPhoneScreenUpdate) {
+    SetWindowLongW(window, GWL_USERDATA, static_cast<LONG_PTR>(wparam << 24 | (lparam & 0xFFFFFF)));
+    InvalidateRect(window, nullptr, TRUE);
+    return 0;
+  }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-// --- The phone's dialog: the dialer ------------------------------------------------------------
-
-void create_dialer(HWND dialog) {
-  RECT client{};
-  GetClientRect(dialog, &client);
-  const int width = client.right - client.left;
-  CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, 8, 8,
-                  width - 16, 24, dialog,
-                  reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kNumberDisplay)), nullptr,
-                  nullptr);
-  const int key_width = (width - 16 - 2 * 6) / 3;
-  for (int i = 0; i < kKeyCount; ++i) {
-    const int x = 8 + (i % 3) * (key_width + 6);
-    const int y = 44 + (i / 3) * 36;
-    CreateWindowExW(0, u"Button", kKeys[i], WS_CHILD | WS_VISIBLE, x, y, key_width, 30, dialog,
-                    reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kFirstKey + i)), nullptr,
-                    nullptr);
-  }
-}
-
-void press_key(HWND dialog, int index) {
-  HWND display = GetDlgItem(dialog, kNumberDisplay);
-  char16_t number[64] = {};
-  const int length = GetWindowTextW(display, number, 64);
-  if (length >= 40) return;  // a dialled number is never longer
-  const std::u16string typed =
-      std::u16string(number, static_cast<std::size_t>(length)) + kKeys[index];
-  SetWindowTextW(display, typed.c_str());
-}
-
-INT_PTR phone_dialog_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-  switch (message) {
-    case WM_INITDIALOG: create_dialer(dialog); return TRUE;
-    case WM_COMMAND: {
-      const int id = LOWORD(wparam);
-      if (id == kPhoneShowCommand) {
-        bring_to_front(dialog);
-      } else if (id >= kFirstKey && id < kFirstKey + kKeyCount) {
-        press_key(dialog, id - kFirstKey);
-      } else if (id == IDOK || id == IDCANCEL) {
-        // Closing the dialer hides it; the phone stays ready for calls.
-        controls::hide_dialog(dialog);
-      }
-      return TRUE;
-    }
-    default: return FALSE;
+void on_radio(const RadioNotice& notice, void* context) {
+  Phone& phone = *static_cast<Phone*>(context);
+  switch (notice.kind) {
+    case RadioNotice::Kind::Registered: PostMessageW(phone.window, kPhoneRadioReady, 1, 0); break;
+    case RadioNotice::Kind::ServicesReady:
+      PostMessageW(phone.window, kPhoneRadioReady, 2, 0);
+      break;
+    case RadioNotice::Kind::ForwardingChanged:
+      PostMessageW(phone.window, kPhoneForwardingReport, 0, 0);
+      PostMessageW(phone.window, kPhoneServicesReport, 0, 0);
+      break;
+    case RadioNotice::Kind::Call: call_step(phone, notice.change); break;
   }
 }
 
 bool register_classes() {
   WNDCLASSW phone{};
   phone.lpfnWndProc = phone_window_procedure;
+  phone.cbWndExtra = sizeof(LONG);  // offset 0: the program's state
   phone.lpszClassName = kPhoneWindowClass;
   WNDCLASSW child{};
   child.lpfnWndProc = phone_child_procedure;
@@ -113,6 +132,22 @@ bool register_classes() {
 }
 
 }  // namespace
+
+void post_screen_update(Phone& phone) {
+  WPARAM state = 0;
+  LPARAM seconds = 0;
+  if (phone.call) {
+    switch (phone.call->state) {
+      case CallState::Idle: state = 0; break;
+      case CallState::Ringing: state = 1; break;
+      case CallState::Dialing: state = 2; break;
+      case CallState::Active: state = 3; break;
+    }
+    if (phone.call->state == CallState::Active)
+      seconds = static_cast<LPARAM>((GetTickCount() - phone.answered_tick) / 1000);
+  }
+  PostMessageW(phone.child, kPhoneScreenUpdate, state, seconds);
+}
 
 DWORD run_phone(const std::u16string&) {
   SingleInstance instance(u"PpcProgram:MSCprog");
@@ -125,23 +160,28 @@ DWORD run_phone(const std::u16string&) {
     return 0;
   }
   if (!register_classes()) return 1;
-  HWND phone = CreateWindowExW(0, kPhoneWindowClass, kPhoneTitle, 0, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-  if (!phone) return 1;
+  Phone phone;
+  phone.window = CreateWindowExW(0, kPhoneWindowClass, kPhoneTitle, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  if (!phone.window) return 1;
+  SetWindowLongW(phone.window, 0, reinterpret_cast<LONG_PTR>(&phone));
   RECT client{};
-  GetClientRect(phone, &client);
-  if (!CreateWindowExW(
-          0, kPhoneChildClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom, phone,
-          reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kChildId)), nullptr, nullptr))
-    return 1;
-  controls::DialogSpec spec;
-  spec.title = kPhoneTitle;
-  spec.style = WS_POPUP;  // hidden until the user brings it up
-  spec.procedure = phone_dialog_procedure;
-  HWND dialog = controls::create_dialog_window(spec);
-  if (!dialog) return 1;
-  SetWindowLongW(phone, GWL_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
-  return run_message_loop();
+  GetClientRect(phone.window, &client);
+  phone.child = CreateWindowExW(0, kPhoneChildClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                                client.bottom, phone.window,
+                                reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(kChildId)),
+                                nullptr, nullptr);
+  if (!phone.child) return 1;
+  phone.dialog = create_phone_dialog(phone);
+  if (!phone.dialog) return 1;
+  SetWindowLongW(phone.window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(phone.dialog));
+  phone.radio = telephony::radio_open(on_radio, &phone);
+  trace("app.cprog.start",
+        {{"window", std::to_string(reinterpret_cast<std::uintptr_t>(phone.window))},
+         {"radio", phone.radio ? "open" : "failed"}});
+  const DWORD code = run_message_loop();
+  if (phone.radio) telephony::radio_close(phone.radio);
+  return code;
 }
 
 }  // namespace ppc::apps

@@ -15,7 +15,7 @@
 //
 // The class is plain data guarded by its owner's lock (see Telephony.h); time is passed in, in
 // virtual milliseconds, and requests due by then are settled by `settle`. Calls on the network
-// (incoming and outgoing, answered, ended) will sit beside forwarding here.
+// (incoming and outgoing, answered, ended) sit beside forwarding, in `calls()` (NetworkCalls.h).
 #pragma once
 
 #include <array>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "ppc/types.h"
+#include "telephony/NetworkCalls.h"
 
 namespace ppc::telephony {
 
@@ -89,6 +90,10 @@ class CellularNetwork {
  public:
   NetworkConfig& config() { return config_; }
   const NetworkConfig& config() const { return config_; }
+  // The radio is on and registered with an operator: calls and requests can go through.
+  bool registered() const { return config_.radio == RadioState::On; }
+  NetworkCalls& calls() { return calls_; }
+  const NetworkCalls& calls() const { return calls_; }
 
   // The conditions the network reports now, in the order unconditional, busy, no answer,
   // unreachable (unconditional alone while it is set).
@@ -114,6 +119,7 @@ class CellularNetwork {
 
  private:
   NetworkConfig config_;
+  NetworkCalls calls_;  // not part of the image: a call does not outlive the device
   std::vector<ForwardRequest> pending_;
   DWORD next_request_id_ = 1;
   std::size_t requests_sent_ = 0;

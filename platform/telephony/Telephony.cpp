@@ -89,6 +89,8 @@ std::optional<DWORD> dword_of(const registry::ValueData& value) {
 
 Telephony::Telephony(kernel::Device& device) : device_(device) {
   load();
+  registered_report_ms_ = now_ms() + kStartupReportMs;
+  services_report_ms_ = registered_report_ms_ + kServicesReadyAfterMs;
   device_.add_process_exit_hook([this](kernel::Process& process) { process_ended(process.id()); });
   device_.programs().add_builtin_library(u"\\Windows\\cellcore.dll", cellcore_module_info());
 }
@@ -257,6 +259,8 @@ void Telephony::process_ended(DWORD process) {
   for (const auto& [handle, app] : apps_)
     if (app.process == process) ended.push_back(handle);
   for (HLINEAPP handle : ended) remove_app(handle);
+  std::erase_if(radio_clients_,
+                [process](const auto& entry) { return entry.second.process == process; });
 }
 
 }  // namespace ppc::telephony

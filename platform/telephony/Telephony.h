@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ppc/module.h"
 #include "ppc/tapi.h"
 #include "telephony/CellularNetwork.h"
+#include "telephony/Radio.h"
 
 namespace ppc::kernel {
 class Device;
@@ -27,6 +30,8 @@ inline constexpr DWORD kApiVersionLow = 0x00010004u;
 inline constexpr DWORD kApiVersionHigh = 0x00020000u;
 inline constexpr DWORD kExtVersion = 0x00010000u;
 inline constexpr char16_t kConfigKey[] = u"Comm\\Cellular\\Simulator";
+// Posted to a radio client's hidden window: notices are waiting.
+inline constexpr UINT kRadioWakeMessage = 0x0400 + 0x101;  // WM_USER + 0x101
 
 struct LineApp {
   HLINEAPP handle = 0;
@@ -42,6 +47,16 @@ struct OpenLine {
   DWORD device_id = 0;
   DWORD_PTR callback_instance = 0;
   int status_queries = 0;  // lineGetAddressStatus calls on this line
+};
+
+// A program that opened the radio (telephony/Radio.h), with the notices it has not been given.
+struct RadioClient {
+  DWORD handle = 0;
+  DWORD process = 0;
+  HWND window = nullptr;  // the hidden window the handler is called from
+  RadioHandler handler = nullptr;
+  void* context = nullptr;
+  std::vector<std::pair<std::uint64_t, RadioNotice>> notices;  // (due, notice), by due time
 };
 
 class Telephony {
@@ -69,7 +84,27 @@ class Telephony {
   OpenLine* line(HLINE handle, DWORD process);
   void remove_line(HLINE handle);
 
+  // The radio's clients (TelephonyRadio.cpp). The functions that queue notices return the
+  // windows to wake once the lock is released.
+  DWORD add_radio_client(RadioClient client, std::vector<HWND>& wake);
+  RadioClient* radio_client(DWORD handle, DWORD process);
+  void remove_radio_client(DWORD handle);
+  // The notices of the client due by now, in order; `next` is when the next one falls due.
+  std::vector<RadioNotice> take_radio_notices(RadioClient& client,
+                                              std::optional<std::uint64_t>& next);
+  // A step of a call: traced, and told to every client.
+  void call_step(const CallChange& change, std::vector<HWND>& wake);
+  // Forwarding changed from outside: told to every client.
+  void forwarding_changed(std::vector<HWND>& wake);
+  // The radio's state was changed from `before`: registering again reports it to the
+  // clients; losing the registration drops the call that is up.
+  void radio_changed(RadioState before, std::vector<HWND>& wake);
+
  private:
+  void queue_radio_notice(RadioClient& client, std::uint64_t due, RadioNotice notice,
+                          std::vector<HWND>& wake);
+  void queue_startup_reports(RadioClient& client, std::vector<HWND>& wake);
+
   void process_ended(DWORD process);
   void load();
 
@@ -79,6 +114,11 @@ class Telephony {
   CellularNetwork network_;
   std::map<HLINEAPP, LineApp> apps_;
   std::map<HLINE, OpenLine> lines_;
+  std::map<DWORD, RadioClient> radio_clients_;
+  DWORD next_radio_client_ = 0x00030001u;
+  // When the radio reports its registration and its services (see Radio.h).
+  std::uint64_t registered_report_ms_ = 0;
+  std::uint64_t services_report_ms_ = 0;
   DWORD next_app_ = 0x00010001u;
   DWORD next_line_ = 0x00020001u;
 };

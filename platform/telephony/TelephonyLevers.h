@@ -46,4 +46,21 @@ std::optional<std::vector<ForwardEntry>> network_last_request(kernel::Device& de
 // The network's configuration as it stands.
 NetworkConfig network_config(kernel::Device& device);
 
+// Calls, as the other party and the handset's user make them (NetworkCalls.h). The phone
+// program learns of each step from the radio, as it would on a handset. Each returns an empty
+// string, or why the network refused the step (nothing changed then).
+//
+// A caller rings the handset. Blanks in a number are dropped ("+44 20 7946 0000").
+std::string call_incoming(kernel::Device& device, std::u16string number);
+// The handset dials a number, as the dialer's Talk button does.
+std::string call_outgoing(kernel::Device& device, std::u16string number);
+// The called side answers: the user a ringing call, the far end a dialled one.
+std::string call_answer(kernel::Device& device);
+// The called side turns the call down: the user a ringing call, the far end a dialled one.
+std::string call_reject(kernel::Device& device);
+// One side hangs up the call that is up (a far end hanging up a ringing call gave up).
+std::string call_end(kernel::Device& device, CallSide by);
+// The call that is up, or null.
+std::optional<Call> current_call(kernel::Device& device);
+
 }  // namespace ppc::telephony

@@ -1,0 +1,84 @@
+// The phone program's call cycle: what it does on its own windows as a call rings, is answered
+// and ends (the order is in PhoneProgram.h).
+#include "apps/PhoneCalls.h"
+
+#include "apps/AppSupport.h"
+#include "apps/PhoneProgram.h"
+#include "kernel/Text.h"
+
+namespace ppc::apps {
+
+namespace {
+
+using telephony::CallChange;
+
+const char16_t* ended_text(CallChange::Kind kind) {
+  switch (kind) {
+    case CallChange::Kind::Rejected: return u"Call rejected";
+    case CallChange::Kind::Dropped: return u"Call dropped: no network";
+    default: return u"Call ended";
+  }
+}
+
+}  // namespace
+
+void call_step(Phone& phone, const CallChange& change) {
+  const auto& call = change.call;
+  trace("app.cprog.call", {{"event", telephony::call_change_word(change.kind)},
+                           {"by", telephony::call_side_word(change.by)},
+                           {"number", kernel::to_utf8(call.number)}});
+  switch (change.kind) {
+    case CallChange::Kind::Incoming:
+    case CallChange::Kind::Dialing:
+      phone.call = call;
+      phone.last_event.clear();
+      SetTimer(phone.window, kPhoneCallTimer, kPhoneCallTickMs, nullptr);
+      post_screen_update(phone);
+      show_call(phone);
+      bring_to_front(phone.dialog);
+      break;
+    case CallChange::Kind::Answered:
+      phone.call = call;
+      phone.answered_tick = GetTickCount();
+      post_screen_update(phone);
+      SetTimer(phone.window, kPhoneConnectedTimer, kPhoneConnectedDelayMs, nullptr);
+      show_call(phone);
+      break;
+    case CallChange::Kind::Rejected:
+    case CallChange::Kind::Ended:
+    case CallChange::Kind::Dropped:
+      if (!phone.call) break;  // not a call this program showed
+      phone.call.reset();
+      phone.last_event = ended_text(change.kind);
+      KillTimer(phone.window, kPhoneCallTimer);
+      KillTimer(phone.window, kPhoneConnectedTimer);
+      SetTimer(phone.window, kPhoneAfterCallTimer, kPhoneAfterCallDelayMs, nullptr);
+      show_call(phone);
+      break;
+  }
+}
+
+void call_clock_tick(Phone& phone) {
+  if (!phone.call) {
+    // The call ended between the tick's arming and its firing.
+    KillTimer(phone.window, kPhoneCallTimer);
+    return;
+  }
+  if (phone.call->state != telephony::CallState::Active) return;
+  post_screen_update(phone);
+  show_call(phone);
+}
+
+void after_call(Phone& phone) {
+  trace("app.cprog.call-log", {{"last", kernel::to_utf8(phone.last_event)}});
+}
+
+void call_screen_closed(Phone& phone) {
+  post_screen_update(phone);
+  if (!phone.call) {
+    phone.last_event.clear();
+    show_call(phone);
+  }
+}
+
+}  // namespace ppc::apps
