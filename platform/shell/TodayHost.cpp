@@ -189,7 +189,7 @@ LRESULT TodayHost::color(WPARAM id) const {
 void TodayHost::paint_background(HDC dc, const RECT& rect, POINT origin) const {
   RECT client{};
   GetClientRect(window_, &client);
-  art::fill_today_background(dc, rect, origin.y, client.bottom - client.top);
+  background_.paint(dc, rect, origin, SIZE{client.right - client.left, client.bottom - client.top});
 }
 
 LRESULT TodayHost::draw_watermark(const TODAYDRAWWATERMARKINFO* info) const {

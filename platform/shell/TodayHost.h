@@ -14,6 +14,7 @@
 
 #include "ppc/today.h"
 #include "ppc/user.h"
+#include "shell/TodayBackground.h"
 
 namespace ppc::shell {
 
@@ -32,7 +33,10 @@ class TodayHost {
 
   Shell& shell() const { return shell_; }
   HWND window() const { return window_; }
-  void attach(HWND window) { window_ = window; }
+  void attach(HWND window) {
+    window_ = window;
+    if (!window) background_.release();
+  }
 
   // Loads the registered items (after unloading any loaded ones), asks each for its height
   // once, and lays them out.
@@ -54,7 +58,7 @@ class TodayHost {
   // background the host shows behind that part of the item window.
   LRESULT draw_watermark(const TODAYDRAWWATERMARKINFO* info) const;
   // Paints the host's own background into `rect` of a device context whose origin is the point
-  // `origin` of the host window's client area.
+  // `origin` of the host window's client area; only what the DC's clip lets through is drawn.
   void paint_background(HDC dc, const RECT& rect, POINT origin) const;
 
   // Keyboard selection: VK_UP, VK_DOWN move it between items (after the selected item had the
@@ -79,6 +83,8 @@ class TodayHost {
   HWND window_ = nullptr;
   std::vector<LoadedItem> items_;
   int selected_ = -1;
+  // Painting it is not a change of the host's state.
+  mutable TodayBackground background_;
 };
 
 }  // namespace ppc::shell
