@@ -83,6 +83,7 @@ struct OptionsState {
   bool appListChanged = false;
   HIMAGELIST appImages = nullptr;  // the Applications page's own images
   HFONT appListFont = nullptr;     // the list's font for the traditional-Chinese interface
+  HICON aboutIcon = nullptr;       // the About page's picture, ours to destroy
 };
 OptionsState options;
 
@@ -204,6 +205,13 @@ void SetListFont(HWND list) {
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(options.appListFont), TRUE);
 }
 
+void ReleaseAboutIcon(HWND dialog) {
+  if (!options.aboutIcon) return;
+  SendDlgItemMessageW(dialog, kControlOptionAboutIcon, STM_SETICON, 0, 0);
+  DestroyIcon(options.aboutIcon);
+  options.aboutIcon = nullptr;
+}
+
 void ReleaseListFont(HWND dialog) {
   if (!options.appListFont) return;
   SendDlgItemMessageW(dialog, kControlOptionAppList, WM_SETFONT, 0, FALSE);
@@ -258,9 +266,9 @@ BOOL OnInitDialog(HWND dialog) {
   WCHAR about[kAboutLength + 1] = {};
   LoadStringW(instanceHandle, kStringAboutText, about, kAboutLength + 1);
   SetDlgItemTextW(dialog, kControlOptionAboutText, about);
-  SendDlgItemMessageW(
-      dialog, kControlOptionAboutIcon, STM_SETICON,
-      reinterpret_cast<WPARAM>(LoadIconW(instanceHandle, MAKEINTRESOURCE(kIconMainPicture))), 0);
+  options.aboutIcon = LoadIconW(instanceHandle, MAKEINTRESOURCE(kIconMainPicture));
+  SendDlgItemMessageW(dialog, kControlOptionAboutIcon, STM_SETICON,
+                      reinterpret_cast<WPARAM>(options.aboutIcon), 0);
   ShowPage(dialog, 0);
   SetFocus(GetDlgItem(dialog, kControlOptionAlarm));
   return FALSE;  // the focus is set
@@ -354,6 +362,7 @@ void Close(HWND dialog, int result) {
   FreeShortcutList();
   DestroyAppImages(dialog);
   ReleaseListFont(dialog);
+  ReleaseAboutIcon(dialog);
   EndDialog(dialog, result);
 }
 
@@ -403,6 +412,7 @@ INT_PTR OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
       ReleaseBoldFont(options.boldFont);
       ReleaseListFont(dialog);
+      ReleaseAboutIcon(dialog);
       return FALSE;
     default: return FALSE;
   }
