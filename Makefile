@@ -69,8 +69,12 @@ test-tsan:
 	$(MAKE) build PRESET=tsan
 	PPC_SCHEDULER=parallel ctest --test-dir build/tsan -j $(JOBS) --output-on-failure -LE '$(LONG_LABELS)'
 
-bench: build
-	$(BUILD)/bin/ppc_bench
+# Every speed goal measured side by side (bench/report.sh); BENCH_STRICT=1 makes a missed goal
+# fail the command. The instruction counts need valgrind, installed here when missing.
+bench: configure
+	@$(MAKE) --no-print-directory install-packages PACKAGES=valgrind
+	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
+	bench/report.sh $(BUILD)
 
 clean:
 	rm -rf build
