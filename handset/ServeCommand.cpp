@@ -59,11 +59,16 @@ int serve(Invocation& call) {
     } else {
       const std::string host =
           address.find(':') != std::string::npos ? "[" + address + "]" : address;
-      if (!is_loopback_address(address))
-        call.out << "warning: listening on " << address
-                 << ", which other machines may reach; anyone there can use the handset\n";
-      call.out << "open http://" << host << ":" << screen.port() << "/ in a browser"
-               << " (Ctrl-C stops)\n"
+      // Off loopback every request must show the token; the address below carries it once,
+      // and the page keeps it in a cookie from then on.
+      std::string query;
+      if (!screen.access_token().empty()) {
+        call.out << "listening on " << address << ", which other machines may reach: every "
+                 << "request must bring the access token in this address\n";
+        query = "?token=" + screen.access_token();
+      }
+      call.out << "open http://" << host << ":" << screen.port() << "/" << query
+               << " in a browser (Ctrl-C stops)\n"
                << std::flush;
       serve_interrupted.store(false);
       auto previous_int = std::signal(SIGINT, on_stop_signal);

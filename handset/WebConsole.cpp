@@ -10,6 +10,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "WebScreen.h"
+#include "WebServer.h"
 #include "kernel/Device.h"
 #include "kernel/Text.h"
 #include "registry/RegistryLevers.h"
@@ -97,7 +98,7 @@ void WebScreen::get_frame(const httplib::Request& request, httplib::Response& re
   // A page that is behind gets the current frame at once; one that is up to date waits for the
   // next change (or gets the same frame again after a while, so that it asks anew).
   frame_changed_.wait_for(lock, kFrameWait,
-                          [&] { return screen_version_ > *after || quit_requested(); });
+                          [&] { return screen_version_ > *after || quit_requested() || closing_; });
   if (last_png_.empty()) return reply_error(response, 503, "no frame yet");
   response.set_header("Cache-Control", "no-store");
   response.set_header("X-Screen-Version", std::to_string(screen_version_));
@@ -154,7 +155,7 @@ void WebScreen::post_command(const httplib::Request& request, httplib::Response&
   auto answer =
       on_driver([this, text = *line] { return run_command_line(*console_, text); }, kCommandWait);
   if (!answer) return reply_error(response, 504, "the command is still running");
-  if (!answer->empty()) return reply_error(response, 400, *answer);
+  if (!answer->empty()) return reply_error(response, closing_ ? 503 : 400, *answer);
   response.set_content("{\"ok\":true}\n", kJson);
 }
 
@@ -180,7 +181,7 @@ void WebScreen::post_time(const httplib::Request& request, httplib::Response& re
         },
         kCommandWait);
     if (!answer) return reply_error(response, 504, "the step is still running");
-    if (!answer->empty()) return reply_error(response, 400, *answer);
+    if (!answer->empty()) return reply_error(response, closing_ ? 503 : 400, *answer);
     response.set_content("{\"ok\":true}\n", kJson);
     return;
   }

@@ -8,6 +8,8 @@
 
 #include "ScriptRunner.h"
 #include "UiTreeJson.h"
+#include "WebAccess.h"
+#include "WebServer.h"
 #include "controls/MessageBoxLevers.h"
 #include "gdi/GdiLevers.h"
 #include "gdi/Png.h"
@@ -26,10 +28,7 @@ using ppc::kernel::to_utf16;
 using ppc::kernel::to_utf8;
 
 // Bounds on what a request may carry; a browser sends far less.
-constexpr std::size_t kMaxBody = 64 * 1024;
 constexpr std::size_t kMaxTypedChars = 4096;
-// How long start() waits for the listener thread (in 1-ms polls).
-constexpr int kStartPolls = 5000;
 
 constexpr char kText[] = "text/plain; charset=utf-8";
 constexpr char kJson[] = "application/json";
@@ -239,7 +238,8 @@ WebScreen::WebScreen(ppc::kernel::Device& device) : device_(device) {}
 
 WebScreen::~WebScreen() { stop(); }
 
-bool WebScreen::start(const std::string& address, int port, std::string& error) {
+bool WebScreen::start(const std::string& address, int port, std::string& error,
+                      const WebLimits& limits) {
   if (server_) {
     error = "the web screen is already running";
     return false;
@@ -248,54 +248,45 @@ bool WebScreen::start(const std::string& address, int port, std::string& error) 
     error = "not a port: " + std::to_string(port);
     return false;
   }
-  auto server = std::make_unique<httplib::Server>();
+  access_token_.clear();
+  if (!is_loopback_address(address)) {
+    auto token = make_access_token(error);
+    if (!token) return false;
+    access_token_ = std::move(*token);
+  }
+  auto server = std::make_unique<WebServer>(limits);
   // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, which would let a second
   // simulator share a port that is in use instead of being told.
   server->set_socket_options([](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  server->set_payload_max_length(kMaxBody);
-  // A browser keeps its connection open; a short wait for its next request keeps stop() quick.
-  server->set_keep_alive_timeout(1);
-  server->set_read_timeout(std::chrono::seconds(5));
-  server->set_write_timeout(std::chrono::seconds(5));
   server_ = std::move(server);
   address_ = address;
+  closing_ = false;
   install_routes();
-  if (port == 0) {
-    port_ = server_->bind_to_any_port(address);
-    if (port_ <= 0) {
-      server_.reset();
-      error = "cannot listen on " + address;
-      return false;
-    }
-  } else {
-    if (!server_->bind_to_port(address, port)) {
-      server_.reset();
-      error = "cannot listen on " + address + ":" + std::to_string(port) +
-              " (in use, or not an address of this machine)";
-      return false;
-    }
-    port_ = port;
-  }
-  listener_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
-  // stop() only reaches a server that is listening already; until then it would be lost and
-  // the listener would never end.
-  for (int i = 0; i < kStartPolls && !server_->is_running(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!server_->is_running()) {
-    error = "the server did not start listening";
-    stop();
+  if (!server_->start(address, port, error)) {
+    server_.reset();
     return false;
   }
+  port_ = server_->port();
   return true;
 }
 
 void WebScreen::stop() {
   if (!server_) return;
+  // Nobody waits for the driving loop once it has ended: requests waiting for a frame or for a
+  // command to run are answered now, so that the server's threads can end.
+  std::deque<std::shared_ptr<DriverJob>> jobs;
+  {
+    std::lock_guard lock(pending_mutex_);
+    closing_ = true;
+    jobs.swap(jobs_);
+  }
+  for (auto& job : jobs) job->done.set_value("the simulator is stopping");
+  { std::lock_guard lock(screen_mutex_); }
+  frame_changed_.notify_all();
   server_->stop();
-  if (listener_.joinable()) listener_.join();
   server_.reset();
 }
 
@@ -339,29 +330,60 @@ std::optional<std::string> WebScreen::on_driver(std::function<std::string()> wor
   auto done = job->done.get_future();
   {
     std::lock_guard lock(pending_mutex_);
+    if (closing_) return "the simulator is stopping";
     jobs_.push_back(job);
   }
   if (done.wait_for(bound) != std::future_status::ready) return std::nullopt;
   return done.get();
 }
 
-bool WebScreen::request_allowed(const httplib::Request& request, std::string& why) const {
-  // A page of another site may make the browser send requests here; a name other than a
-  // loopback one in Host means such a page rebound its own name to us.
+int WebScreen::check_request(const httplib::Request& request, std::string& why,
+                             bool& cookie) const {
   const std::string host = request.get_header_value("Host");
-  if (is_loopback_address(address_) && !host.empty() && !is_loopback_address(host_name(host))) {
-    why = "this server answers only to loopback names";
-    return false;
+  if (access_token_.empty()) {
+    // A page of another site may make the browser send requests here; a name other than a
+    // loopback one in Host means such a page rebound its own name to us.
+    if (!host.empty() && !is_loopback_address(host_name(host))) {
+      why = "this server answers only to loopback names";
+      return 403;
+    }
+  } else {
+    // Any of the places a token may come in will do; a stale cookie beside a good address does
+    // not spoil it.
+    bool presented = false, good = false;
+    if (request.has_param("token")) {
+      presented = true;
+      good = cookie = same_token(request.get_param_value("token"), access_token_);
+    }
+    const std::string authorization = request.get_header_value("Authorization");
+    if (auto bearer = bearer_token(authorization)) {
+      presented = true;
+      good = good || same_token(*bearer, access_token_);
+    }
+    const std::string cookies = request.get_header_value("Cookie");
+    if (auto kept = cookie_value(cookies, cookie_name())) {
+      presented = true;
+      good = good || same_token(*kept, access_token_);
+    }
+    if (!good) {
+      why = presented ? "the access token is wrong (from an earlier run?): open the address that "
+                        "`handset serve` printed, which ends in ?token=..."
+                      : "this handset needs its access token: open the address that `handset "
+                        "serve` printed, which ends in ?token=...";
+      return presented ? 403 : 401;
+    }
   }
   if (request.method != "GET" && request.method != "HEAD") {
     const std::string origin = request.get_header_value("Origin");
     if (!origin.empty() && origin != "http://" + host) {
       why = "requests from another origin are refused";
-      return false;
+      return 403;
     }
   }
-  return true;
+  return 0;
 }
+
+std::string WebScreen::cookie_name() const { return "handset-token-" + std::to_string(port_); }
 
 void WebScreen::install_routes() {
   using httplib::Request;
@@ -369,9 +391,23 @@ void WebScreen::install_routes() {
   using httplib::Server;
   server_->set_pre_routing_handler([this](const Request& request, Response& response) {
     std::string why;
-    if (!request_allowed(request, why)) {
-      reply_error(response, 403, why);
+    bool cookie = false;
+    if (const int status = check_request(request, why, cookie)) {
+      if (status == 401) response.set_header("WWW-Authenticate", "Bearer");
+      reply_error(response, status, why);
       return Server::HandlerResponse::Handled;
+    }
+    if (cookie) {
+      // The page and everything it asks for carry the token from here on, and the address
+      // bar no longer shows it.
+      response.set_header("Set-Cookie", cookie_name() + "=" + access_token_ +
+                                            "; Path=/; HttpOnly; SameSite=Strict");
+      if (request.method == "GET" && request.path == "/") {
+        response.status = 303;
+        response.set_header("Location", "/");
+        response.set_header("Cache-Control", "no-store");
+        return Server::HandlerResponse::Handled;
+      }
     }
     // Answered before the body is read, so that a bare `curl -X POST .../quit` (which sends no
     // Content-Length) stops the simulator too.

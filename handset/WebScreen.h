@@ -13,6 +13,10 @@
 // subkeys and values), POST /stylus, POST /type, POST /rotate, POST /command (one scenario
 // command line, run by the driving thread: every lever), POST /time (pause, 1x, 10x, fast, or a
 // step), POST /quit. POST bodies are JSON objects or form fields.
+//
+// Who may ask: on loopback, only pages that name the server by a loopback name (so that a page of
+// another site cannot rebind its own name to us); beyond loopback, only whoever shows the access
+// token made at start (WebAccess.h). Either way, POSTs from another origin are refused.
 #pragma once
 
 #include <atomic>
@@ -31,12 +35,12 @@
 #include <thread>
 #include <vector>
 
+#include "WebLimits.h"
 #include "gdi/Framebuffer.h"
 #include "gdi/Surface.h"
 #include "kernel/Scheduler.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -48,6 +52,7 @@ class Device;
 namespace handset {
 
 class ScriptContext;
+class WebServer;
 
 inline constexpr int kDefaultWebPort = 8240;
 
@@ -80,12 +85,16 @@ class WebScreen {
   WebScreen(const WebScreen&) = delete;
   WebScreen& operator=(const WebScreen&) = delete;
 
-  // Binds `address`:`port` (port 0: any free port) and starts answering on a thread of its own.
-  // False with `error` when the address cannot be bound.
-  bool start(const std::string& address, int port, std::string& error);
+  // Binds `address`:`port` (port 0: any free port) and starts answering on threads of its own.
+  // Off loopback it makes an access token first. False with `error` when the address cannot be
+  // bound.
+  bool start(const std::string& address, int port, std::string& error,
+             const WebLimits& limits = {});
   // Stops answering and waits for the server's threads. Safe to call twice.
   void stop();
   int port() const { return port_; }
+  // The token every request must show; empty on loopback, where none is needed.
+  const std::string& access_token() const { return access_token_; }
 
   // Set by POST /quit; the driving loop ends when it sees it.
   bool quit_requested() const { return quit_.load(); }
@@ -103,7 +112,11 @@ class WebScreen {
 
  private:
   void install_routes();
-  bool request_allowed(const httplib::Request& request, std::string& why) const;
+  // Whether the caller may ask at all: 0, or the status to refuse it with and why. A browser
+  // that brings the token in the address gets a cookie with it (`cookie`).
+  int check_request(const httplib::Request& request, std::string& why, bool& cookie) const;
+  // The token's cookie is named after the port: two simulators on one host keep theirs apart.
+  std::string cookie_name() const;
   void get_screen(httplib::Response& response);
   void get_state(httplib::Response& response);
   void post_stylus(const httplib::Request& request, httplib::Response& response);
@@ -121,11 +134,13 @@ class WebScreen {
                                        std::chrono::milliseconds bound);
 
   ppc::kernel::Device& device_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread listener_;
+  std::unique_ptr<WebServer> server_;
   std::string address_;
   int port_ = 0;
+  std::string access_token_;
   std::atomic<bool> quit_{false};
+  // Set by stop(): requests that wait for a frame or for the driving thread give up.
+  std::atomic<bool> closing_{false};
 
   // The last screen sent and its PNG, so that an unchanged screen is not encoded again.
   std::mutex screen_mutex_;
