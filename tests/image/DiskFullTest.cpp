@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,18 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
                                            "HKCU\\Software\\Fill", "v0"});
     EXPECT_EQ(query.code, 0) << query.err;
     EXPECT_NE(query.out.find("v0 = "), std::string::npos) << query.out;
+    // A script's changes fail with the reason in words.
+    ppc::test::TempDir scripts;  // off the small disk
+    for (const auto& [line, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"file put \\Fill\\x.txt hello", "the device's storage is full (error 112)"},
+             {"reg set HKCU\\Software\\Fill x dword 1", "the disk is full"}}) {
+      SCOPED_TRACE(line);
+      const auto script = scripts.path() / "change.scn";
+      std::ofstream(script) << line << "\n";
+      const ProgramRun run_script = run_handset({"--device", image.string(), "run", script.string()});
+      EXPECT_EQ(run_script.code, 1) << run_script.out << run_script.err;
+      EXPECT_NE(run_script.err.find(reason), std::string::npos) << run_script.err;
+    }
   }
 
   // Space freed: the device opens for writing again, with everything still there.
