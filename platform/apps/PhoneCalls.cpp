@@ -39,7 +39,7 @@ void call_step(Phone& phone, const CallChange& change) {
       break;
     case CallChange::Kind::Answered:
       phone.call = call;
-      phone.answered_tick = GetTickCount();
+      phone.answered_tick = static_cast<DWORD>(call.answered_ms);
       post_screen_update(phone);
       SetTimer(phone.window, kPhoneConnectedTimer, kPhoneConnectedDelayMs, nullptr);
       show_call(phone);
@@ -56,6 +56,18 @@ void call_step(Phone& phone, const CallChange& change) {
       show_call(phone);
       break;
   }
+}
+
+void adopt_call(Phone& phone, const telephony::Call& call) {
+  trace("app.cprog.call", {{"event", "picked-up"},
+                           {"state", telephony::call_state_word(call.state)},
+                           {"number", kernel::to_utf8(call.number)}});
+  phone.call = call;
+  phone.answered_tick = static_cast<DWORD>(call.answered_ms);
+  SetTimer(phone.window, kPhoneCallTimer, kPhoneCallTickMs, nullptr);
+  post_screen_update(phone);
+  show_call(phone);
+  if (call.state == telephony::CallState::Ringing) bring_to_front(phone.dialog);
 }
 
 void call_clock_tick(Phone& phone) {

@@ -25,6 +25,8 @@ struct Phone {
 // --- The call cycle --------------------------------------------------------------------------
 // A step of the call reported by the radio.
 void call_step(Phone& phone, const telephony::CallChange& change);
+// The program started while a call was up (it was restarted): the call screen picks it up.
+void adopt_call(Phone& phone, const telephony::Call& call);
 // Timer 1: a second of the call has passed.
 void call_clock_tick(Phone& phone);
 // Timer 10: the call is over; its summary is kept.

@@ -176,6 +176,8 @@ DWORD run_phone(const std::u16string&) {
   if (!phone.dialog) return 1;
   SetWindowLongW(phone.window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(phone.dialog));
   phone.radio = telephony::radio_open(on_radio, &phone);
+  if (phone.radio)
+    if (auto call = telephony::radio_current_call(phone.radio)) adopt_call(phone, *call);
   trace("app.cprog.start",
         {{"window", std::to_string(reinterpret_cast<std::uintptr_t>(phone.window))},
          {"radio", phone.radio ? "open" : "failed"}});

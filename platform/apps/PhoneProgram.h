@@ -19,6 +19,8 @@
 //   each second answered       1026 to the child (the call's duration)
 //   call over                  timer 1 stops; timer 10 once, a second later; then timer 4 once,
 //                              a second after that, and 1026 to the child (the idle screen)
+// Started while a call is up (after a restart), the program picks the call up: the call clock
+// and the screen run from there, without timer 5.
 #pragma once
 
 #include "ppc/types.h"

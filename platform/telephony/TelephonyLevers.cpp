@@ -1,5 +1,7 @@
 #include "telephony/TelephonyLevers.h"
 
+#include <type_traits>
+
 #include "kernel/Device.h"
 #include "kernel/Text.h"
 #include "telephony/Telephony.h"

@@ -325,4 +325,22 @@ TEST_F(PhoneCallCycleTest, ARestartGivesTheProgramANewWindowThatTakesCalls) {
   EXPECT_NE(apps::phone_window(*device), renewed);
 }
 
+TEST_F(PhoneCallCycleTest, AProgramRestartedDuringACallPicksItUpAndRunsTheEndOfTheCycle) {
+  ASSERT_EQ(call_incoming(*device, u"5551234"), "");
+  ASSERT_EQ(call_answer(*device), "");
+  run(2000);
+  std::string error;
+  ASSERT_TRUE(apps::restart_phone(*device, error)) << error;
+  HWND renewed = apps::phone_window(*device);
+  ASSERT_NE(renewed, phone);
+  EXPECT_EQ(current_call(*device)->state, CallState::Active);
+  g_count = 0;
+  subclass(renewed);
+  run(1000);
+  ASSERT_EQ(call_end(*device, CallSide::FarEnd), "");
+  run(3000);
+  // The call clock runs on the new window; the end of the cycle follows as for any call.
+  EXPECT_EQ(seen(), (std::vector<std::string>{"T1", "S3", "T10", "T4", "S0"}));
+}
+
 }  // namespace ppc::test
