@@ -2,6 +2,10 @@
 // load per process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "ppc/kernel.h"
 #include "support/TestDevice.h"
 
@@ -46,4 +50,46 @@ TEST(Module, LibraryOrdinalsAndOneLoadPerProcess) {
   // Each process sees its own counter: 2 calls, 1 attach.
   EXPECT_EQ(run_in_process(*device, body), 21u);
   EXPECT_EQ(run_in_process(*device, body), 21u);
+}
+
+namespace {
+
+// Whether this host process maps a file whose name contains `name` straight from disk (rather
+// than from an in-memory copy).
+bool mapped_from_its_file(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(name) != std::string::npos && line.find("memfd:") == std::string::npos &&
+        line.find('/') != std::string::npos)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(Module, ForProfilersTheFileItselfIsMappedYetEveryProcessKeepsItsOwnGlobals) {
+  ASSERT_EQ(setenv("PPC_MODULES_FROM_FILE", "1", 1), 0);
+  auto device = make_device();
+  DWORD first = device->start_program(u"counter", u"sleep");
+  DWORD second = device->start_program(u"counter.exe", u"sleep");
+  ASSERT_TRUE(device->run_for(500).ok());
+  // The first start maps the file; the second, while the first still holds it, gets a copy.
+  EXPECT_TRUE(mapped_from_its_file("counter"));
+  ASSERT_TRUE(device->run_for(1500).ok());
+  EXPECT_EQ(device->process_info(first)->exit_code, 2u);
+  EXPECT_EQ(device->process_info(second)->exit_code, 2u);
+  DWORD third = device->start_program(u"counter.exe", u"");
+  ASSERT_TRUE(device->run_for(10).ok());
+  EXPECT_EQ(device->process_info(third)->exit_code, 2u);
+  unsetenv("PPC_MODULES_FROM_FILE");
+}
+
+TEST(Module, WithoutTheSwitchOnlyCopiesAreMapped) {
+  unsetenv("PPC_MODULES_FROM_FILE");
+  auto device = make_device();
+  DWORD first = device->start_program(u"counter", u"sleep");
+  ASSERT_TRUE(device->run_for(500).ok());
+  EXPECT_FALSE(mapped_from_its_file("counter"));
+  ASSERT_TRUE(device->run_for(1500).ok());
+  EXPECT_EQ(device->process_info(first)->exit_code, 2u);
 }
