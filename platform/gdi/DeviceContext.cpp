@@ -38,13 +38,19 @@ Region DeviceContext::visible_region() const {
   return visible_;
 }
 
-Region DeviceContext::effective_clip() const {
+const Region& DeviceContext::effective_clip() const {
   const Surface* t = target();
-  if (!t) return Region();
-  Region clip = visible_region();
-  clip.intersect(t->bounds());
-  if (own_clip_) clip.intersect(own_clip_->translated(origin_));
-  return clip;
+  if (clip_ && clip_target_ == t && (!t || clip_target_size_ == t->size())) return *clip_;
+  Region clip;
+  if (t) {
+    clip = visible_region();
+    clip.intersect(t->bounds());
+    if (own_clip_) clip.intersect(own_clip_->translated(origin_));
+  }
+  clip_ = std::move(clip);
+  clip_target_ = t;
+  clip_target_size_ = t ? t->size() : Size{};
+  return *clip_;
 }
 
 int DeviceContext::intersect_clip(const Rect& rect) {
@@ -53,6 +59,7 @@ int DeviceContext::intersect_clip(const Rect& rect) {
   } else {
     own_clip_->intersect(rect.normalized());
   }
+  forget_clip();
   return effective_clip().complexity();
 }
 
@@ -63,6 +70,7 @@ int DeviceContext::exclude_clip(const Rect& rect) {
     own_clip_ = Region(Rect{-kFar, -kFar, kFar, kFar});
   }
   own_clip_->subtract(rect.normalized());
+  forget_clip();
   return effective_clip().complexity();
 }
 
@@ -100,6 +108,7 @@ HGDIOBJ DeviceContext::select_bitmap(HGDIOBJ handle, std::shared_ptr<Bitmap> bit
   release_bitmap();
   if (bitmap != stock::default_bitmap()) bitmap->set_selected_into(this);
   bitmap_ = {handle, std::move(bitmap)};
+  forget_clip();
   return previous;
 }
 

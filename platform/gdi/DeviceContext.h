@@ -41,19 +41,29 @@ class DeviceContext : public GdiObject {
   // What drawing goes into; null while a memory DC holds only its default bitmap.
   Surface* target() const;
   Point origin() const { return origin_; }
-  void set_origin(Point origin) { origin_ = origin; }
+  void set_origin(Point origin) {
+    origin_ = origin;
+    forget_clip();
+  }
   // Surface coordinates. A memory DC sees all of its bitmap.
   Region visible_region() const;
-  void set_visible_region(Region visible) { visible_ = std::move(visible); }
+  void set_visible_region(Region visible) {
+    visible_ = std::move(visible);
+    forget_clip();
+  }
 
   // The DC's own clip, in DC coordinates; null when it has none. Each returns the complexity of
   // the resulting effective clip (NULLREGION, SIMPLEREGION, COMPLEXREGION).
   const std::optional<Region>& own_clip() const { return own_clip_; }
   int intersect_clip(const Rect& rect);
   int exclude_clip(const Rect& rect);
-  void reset_clip() { own_clip_.reset(); }
-  // Where drawing may land, in surface coordinates.
-  Region effective_clip() const;
+  void reset_clip() {
+    own_clip_.reset();
+    forget_clip();
+  }
+  // Where drawing may land, in surface coordinates. Worked out once and kept until the origin,
+  // the visible region, the own clip or the target changes.
+  const Region& effective_clip() const;
   // The bounds of the effective clip, in DC coordinates.
   Rect clip_box() const;
   // A painter for the target with the DC's origin and clip; null when there is no target.
@@ -104,12 +114,17 @@ class DeviceContext : public GdiObject {
   }
 
   DeviceContext(Type type, Surface* surface, Point origin, Region visible);
+  void forget_clip() { clip_.reset(); }
 
   Type type_;
   Surface* surface_;
   Point origin_;
   Region visible_;
   std::optional<Region> own_clip_;
+  // The effective clip and the target (and its size) it was worked out for.
+  mutable std::optional<Region> clip_;
+  mutable const Surface* clip_target_ = nullptr;
+  mutable Size clip_target_size_;
   Selected<Pen> pen_;
   Selected<Brush> brush_;
   Selected<Font> font_;

@@ -66,12 +66,13 @@ void Region::unite(const Region& other) {
 }
 
 void Region::intersect(const Rect& rect) {
-  std::vector<Rect> kept;
+  // In place: each kept piece goes to a slot at or before its own.
+  std::size_t kept = 0;
   for (const Rect& r : rects_) {
     const Rect overlap = r.intersected(rect);
-    if (!overlap.is_empty()) kept.push_back(overlap);
+    if (!overlap.is_empty()) rects_[kept++] = overlap;
   }
-  rects_.swap(kept);
+  rects_.resize(kept);
 }
 
 void Region::intersect(const Region& other) {

@@ -60,6 +60,9 @@ void Surface::copy_rect(const Surface& from, const Rect& source, Point at) {
   const Rect target = readable.translated(delta).intersected(bounds());
   if (target.is_empty()) return;
   const int left = target.left - delta.x;
+  // Row by row, each a move of under a few kilobytes: glibc moves those with vector registers,
+  // while one move of many rows would take the string instruction, which instruction-counting
+  // profilers see as one instruction per byte.
   const auto width = static_cast<std::size_t>(target.width());
   // Colour to monochrome is the only direction that changes values; a monochrome source already
   // holds black and white only.

@@ -1,6 +1,7 @@
 #include "shell/TodayHost.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kernel/Current.h"
 #include "kernel/Device.h"
@@ -145,7 +146,8 @@ void TodayHost::layout() {
 }
 
 void TodayHost::query_items() {
-  bool moved = false;
+  // The top of the first item whose height changed: everything above it stays as it is.
+  std::optional<LONG> moved_from;
   for (LoadedItem& item : items_) {
     if (!item_shown(item)) continue;
     TODAYLISTITEM& r = *item.record;
@@ -158,12 +160,21 @@ void TodayHost::query_items() {
       r.cyp = height;
       continue;
     }
-    if (r.cyp != height) moved = true;
+    if (r.cyp != height && !moved_from) {
+      RECT placed{};
+      GetWindowRect(r.hwndCustom, &placed);
+      POINT top{placed.left, placed.top};
+      ScreenToClient(window_, &top);
+      moved_from = top.y;
+    }
     if (item_shown(item)) InvalidateRect(r.hwndCustom, nullptr, TRUE);
   }
-  if (moved) {
+  if (moved_from) {
     layout();
-    InvalidateRect(window_, nullptr, TRUE);
+    RECT below{};
+    GetClientRect(window_, &below);
+    below.top = std::max(below.top, *moved_from);
+    InvalidateRect(window_, &below, TRUE);
   }
 }
 
