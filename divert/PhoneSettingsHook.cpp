@@ -30,6 +30,13 @@ void OnPageConfirmed(HWND page) {
 }  // namespace
 
 LRESULT PhoneSettingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) OnPageConfirmed(window);
-  return CallOriginalProc(window, message, wParam, lParam);
+  if (message != WM_COMMAND || LOWORD(wParam) != IDOK)
+    return CallOriginalProc(window, message, wParam, lParam);
+  OnPageConfirmed(window);
+  // The page now carries out the change and tells the phone program about it. The phone hook
+  // would take that for a change made elsewhere and drop the profile just matched.
+  forwardingPageConfirming = true;
+  const LRESULT result = CallOriginalProc(window, message, wParam, lParam);
+  forwardingPageConfirming = false;
+  return result;
 }

@@ -26,6 +26,18 @@ std::atomic<bool> messengerConnected{false};
 std::atomic<bool> messengerSignInPending{false};
 HWND signInReturnWindow = nullptr;
 
+std::atomic<HWND> hookedPhoneWindow{nullptr};
+std::atomic<HWND> hookedPhoneChild{nullptr};
+std::atomic<HWND> lastPhoneWindow{nullptr};
+std::atomic<bool> forwardingPageConfirming{false};
+std::atomic<bool> forwardQueryPending{true};
+std::atomic<int> readyEventCount{0};
+std::atomic<bool> inCall{false};
+std::atomic<bool> messengerConnectedBeforeCall{false};
+std::atomic<bool> vibrateArmed{false};
+std::atomic<bool> callEndSeen{false};
+std::atomic<int> childMessageCount{0};
+
 std::atomic<bool> alarmSet{false};
 std::atomic<int> batteryPercent{100};
 std::atomic<bool> onExternalPower{false};

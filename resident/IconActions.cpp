@@ -18,10 +18,6 @@ constexpr DWORD kAlarmPollMs = 50;
 constexpr DWORD kAlarmGiveUpMs = 10'000;
 constexpr UINT kMessengerSignInCommand = 204;
 
-HWND WithOwnedWindows(HWND window) {
-  return reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) | 1);
-}
-
 struct DialogSearch {
   int childId;
   HWND found;
@@ -47,6 +43,10 @@ void ShowTip(WPARAM kind, const WCHAR* text) {
 }
 
 }  // namespace
+
+HWND WithOwnedWindows(HWND window) {
+  return reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(window) | 1);
+}
 
 void StartProgram(LPCWSTR program, LPCWSTR commandLine) {
   WCHAR line[260] = {};

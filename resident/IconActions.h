@@ -5,6 +5,9 @@
 
 #include "ppc/types.h"
 
+// The handle SetForegroundWindow takes to bring a window up together with its owned windows.
+HWND WithOwnedWindows(HWND window);
+
 // Starts a program with an optional command line and does not wait for it.
 void StartProgram(LPCWSTR program, LPCWSTR commandLine);
 

@@ -10,8 +10,12 @@ void InitializeCommonControls();
 // Phone and messenger hooks: the hook thread, the phone window's replaced procedures, the
 // vibrate pulse when a call is answered.
 DWORD HookThread(LPVOID);
+// Puts the saved procedures back on the phone windows that were hooked, while they still run
+// the replacements.
 void UnhookPhoneWindow();
 void VibratePulse();
+LRESULT PhoneWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT PhoneChildHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Status sources: the values each status tick polls.
 #include "resident/StatusSources.h"

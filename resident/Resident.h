@@ -86,6 +86,23 @@ extern std::atomic<bool> messengerConnected;
 extern std::atomic<bool> messengerSignInPending;
 extern HWND signInReturnWindow;
 
+// --- Phone and messenger hooks ----------------------------------------------------------------
+// The windows the hook thread subclassed, so that the procedures are put back on those windows
+// only, never on a phone window made since.
+extern std::atomic<HWND> hookedPhoneWindow;
+extern std::atomic<HWND> hookedPhoneChild;
+extern std::atomic<HWND> lastPhoneWindow;
+// Set while the system's forwarding page carries out a change its hook has matched to a divert
+// profile: the phone window's report of that change keeps the profile.
+extern std::atomic<bool> forwardingPageConfirming;
+extern std::atomic<bool> forwardQueryPending;
+extern std::atomic<int> readyEventCount;
+extern std::atomic<bool> inCall;
+extern std::atomic<bool> messengerConnectedBeforeCall;
+extern std::atomic<bool> vibrateArmed;
+extern std::atomic<bool> callEndSeen;
+extern std::atomic<int> childMessageCount;
+
 // Status values polled on every status tick.
 extern std::atomic<bool> alarmSet;
 extern std::atomic<int> batteryPercent;  // 0..100, 255 unknown

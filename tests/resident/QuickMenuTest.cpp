@@ -29,7 +29,8 @@ class QuickMenuTest : public ::testing::Test {
     device_ = ppc::test::make_device();
     std::string error;
     ASSERT_TRUE(ppc::shell::boot_device(*device_, error)) << error;
-    ASSERT_TRUE(device_->run_for(10'000).ok());
+    // Past the hooking of the phone window, which gives the Today screen the front again.
+    ASSERT_TRUE(device_->run_for(14'000).ok());
   }
 
   void open_window(const char16_t* class_name, const char16_t* title, const char16_t* icon = u"") {

@@ -78,6 +78,8 @@ TEST(StatusIcons, TheChargerChangesTheBatteryPictureAtTheNextTickWithoutReAdding
 
 TEST(StatusIcons, TheTipClosesAfterFourSecondsAndASecondTapLeavesOneTip) {
   auto device = boot_with_settings(u"00000110000000000");
+  // Past the hooking of the phone window, which gives the Today screen the front again.
+  ASSERT_TRUE(device->run_for(4'000).ok());
   tap_icon(*device, kBatteryIcon);
   ASSERT_EQ(tips(*device), 1u);
   HWND first = device->windows().find_window(u"MOBRAAOTips");
