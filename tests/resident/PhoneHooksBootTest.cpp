@@ -168,27 +168,27 @@ TEST(PhoneHooksOnTheHandset, ForwardingChangedElsewhereDropsTheDivertProfileTheO
   EXPECT_EQ(forwarding_reports(*device, "0"), 1u);
 }
 
-TEST(PhoneHooksOnTheHandset, TwoRadioReadyReportsReadTheNetworksForwardingOnce) {
+TEST(PhoneHooksOnTheHandset, TheRadioReadyReportsAtBootReadTheNetworksForwardingOnce) {
   auto device = ppc::test::make_device();
   ppc::telephony::set_network_forwarding(*device, ppc::telephony::ForwardCondition::Unconditional,
                                          u"7700900123");
   std::string error;
   ASSERT_TRUE(ppc::shell::boot_device(*device, error)) << error;
-  ASSERT_TRUE(device->run_for(20'000).ok());
-  ASSERT_EQ(forwarding_reports(*device, "1"), 0u);
-  auto radio_ready = [&] {
-    as_program(*device, [] { PostMessageW(FindWindowW(u"MSCprog", nullptr), 32775, 0, 0); });
-  };
-  radio_ready();
-  ASSERT_TRUE(device->run_for(8'000).ok());
-  EXPECT_EQ(forwarding_reports(*device, "1"), 0u) << "read at the first report";
-  radio_ready();
-  ASSERT_TRUE(device->run_for(8'000).ok());
+  // The radio registers 20 s after boot and its services are ready 3 s later, each reported to
+  // the phone window; only the second report asks for the forwarding read, which takes 5 s.
+  ASSERT_TRUE(device->run_for(27'000).ok());
+  ASSERT_EQ(device->trace().events_of("app.cprog.radio").size(), 2u);
+  EXPECT_EQ(forwarding_reports(*device, "1"), 0u);
+  ASSERT_TRUE(device->run_for(3'000).ok());
   // The line-status thread read the forwarding and told the phone it is on.
   EXPECT_EQ(forwarding_reports(*device, "1"), 1u);
-  radio_ready();
-  radio_ready();
-  ASSERT_TRUE(device->run_for(8'000).ok());
+  // Later reports ask for nothing more.
+  as_program(*device, [] {
+    HWND phone = FindWindowW(u"MSCprog", nullptr);
+    PostMessageW(phone, 32775, 1, 0);
+    PostMessageW(phone, 32775, 2, 0);
+  });
+  ASSERT_TRUE(device->run_for(10'000).ok());
   EXPECT_EQ(forwarding_reports(*device, "1"), 1u);
 }
 
