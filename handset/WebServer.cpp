@@ -27,6 +27,7 @@ constexpr auto kLinger = std::chrono::milliseconds(1000);
 constexpr std::size_t kReadChunk = 16 * 1024;
 constexpr int kBacklog = 128;
 constexpr int kReadsPerRound = 8;
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr std::size_t kRequestsPerConnection = 100;
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -110,6 +111,22 @@ void close_socket(int fd) {
   ::close(fd);
 }
 
+// Sends what the socket takes now; false when the client is gone.
+bool send_now(int fd, const std::string& bytes, std::size_t& sent) {
+  while (sent < bytes.size()) {
+    const ssize_t n =
+        ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
+  return true;
+}
+
 int milliseconds_until(Clock::time_point when, Clock::time_point now) {
   if (when <= now) return 0;
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
@@ -159,26 +176,8 @@ class RequestStream final : public httplib::Stream {
   }
   socket_t socket() const override { return fd_; }
 
-  // Sends the answer; false when the client did not take it in time.
-  bool flush(std::chrono::milliseconds bound) {
-    const auto deadline = Clock::now() + bound;
-    std::size_t sent = 0;
-    while (sent < answer_.size()) {
-      const ssize_t n =
-          ::send(fd_, answer_.data() + sent, answer_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n > 0) {
-        sent += static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-      pollfd out{fd_, POLLOUT, 0};
-      const int wait = milliseconds_until(deadline, Clock::now());
-      if (wait == 0 || ::poll(&out, 1, wait) <= 0 || (out.revents & (POLLERR | POLLHUP)))
-        return false;
-    }
-    return true;
-  }
+  // The answer, once the request is done.
+  std::string& answer() { return answer_; }
 
  private:
   int fd_;
@@ -321,7 +320,11 @@ void WebServer::poll_loop() {
     }
     const auto now = Clock::now();
     for (Connection& connection : returned) {
-      connection.state = Connection::State::Idle;
+      if (connection.state == Connection::State::Writing) {
+        connection.deadline = now + limits_.write_deadline;
+        connections.push_back(std::move(connection));
+        continue;
+      }
       connection.deadline = now + limits_.idle_timeout;
       connection.continued = false;
       // A client may have sent its next request with the last one.
@@ -330,10 +333,13 @@ void WebServer::poll_loop() {
       if (step == Step::Close) close_socket(connection.fd);
     }
 
-    fds.assign({{wake_fd_, POLLIN, 0}, {svr_sock_.load(), POLLIN, 0}});
-    auto earliest = Clock::time_point::max();
+    // Out of descriptors, the listener stays readable: it waits a while instead of spinning.
+    const bool accepting = Clock::now() >= accept_paused_until_;
+    fds.assign({{wake_fd_, POLLIN, 0}, {accepting ? svr_sock_.load() : -1, POLLIN, 0}});
+    auto earliest = accepting ? Clock::time_point::max() : accept_paused_until_;
     for (const Connection& connection : connections) {
-      fds.push_back({connection.fd, POLLIN, 0});
+      const bool writing = connection.state == Connection::State::Writing;
+      fds.push_back({connection.fd, static_cast<short>(writing ? POLLOUT : POLLIN), 0});
       earliest = std::min(earliest, connection.deadline);
     }
     const int timeout = earliest == Clock::time_point::max()
@@ -351,7 +357,10 @@ void WebServer::poll_loop() {
     for (std::size_t i = 0; i < connections.size(); ++i) {
       Connection& connection = connections[i];
       Step step = Step::Keep;
-      if (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)) {
+      const short events = fds[i + 2].revents;
+      if (connection.state == Connection::State::Writing) {
+        if (events) step = send_rest(connection);
+      } else if (events & (POLLIN | POLLHUP | POLLERR)) {
         step = take_input(connection) ? Step::Keep : Step::Close;
         if (step == Step::Keep && connection.state != Connection::State::Draining)
           step = advance(connection);
@@ -374,7 +383,9 @@ void WebServer::accept_all(std::vector<Connection>& connections) {
     const int fd = ::accept4(svr_sock_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;  // EAGAIN: all taken; EMFILE and the like: the next round tries again
+      if (errno != EAGAIN && errno != EWOULDBLOCK)
+        accept_paused_until_ = Clock::now() + kAcceptPause;  // EMFILE and the like
+      return;
     }
     int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -442,7 +453,8 @@ WebServer::Step WebServer::advance(Connection& connection) {
   }
   Job job;
   const std::string_view head = std::string_view(connection.in).substr(0, framing.head_size);
-  job.request = connection.continued ? without_expect(head) : std::string(head);
+  // The whole body is here: a "100 Continue" from the library now would only confuse.
+  job.request = expects_continue(head) ? without_expect(head) : std::string(head);
   job.request.append(connection.in, framing.head_size, framing.request_size - framing.head_size);
   connection.in.erase(0, framing.request_size);
   bool queued = false;
@@ -461,6 +473,17 @@ WebServer::Step WebServer::advance(Connection& connection) {
   }
   refuse(connection, 503, "the simulator is busy; try again");
   return Step::Keep;
+}
+
+WebServer::Step WebServer::send_rest(Connection& connection) {
+  if (!send_now(connection.fd, connection.out, connection.out_sent)) return Step::Close;
+  if (connection.out_sent < connection.out.size()) return Step::Keep;
+  if (connection.close_after) return Step::Close;
+  connection.out.clear();
+  connection.state = Connection::State::Idle;
+  connection.deadline = Clock::now() + limits_.idle_timeout;
+  connection.continued = false;
+  return advance(connection);  // the next request may be here already
 }
 
 WebServer::Step WebServer::expire(Connection& connection) {
@@ -498,23 +521,30 @@ void WebServer::worker_loop() {
 }
 
 void WebServer::serve(Job& job) {
-  RequestStream stream(job.connection.fd, job.request);
+  Connection& connection = job.connection;
+  RequestStream stream(connection.fd, job.request);
   bool closed = false;
   bool answered = false;
+  const bool last = stopping_ || ++connection.served >= kRequestsPerConnection;
   try {
-    const bool last = stopping_ || ++job.connection.served >= kRequestsPerConnection;
     answered = process_request(stream, last, closed, nullptr);
   } catch (...) {
     answered = false;
   }
-  // A request the library could not parse is answered 400 and reported as answered; one it
-  // could not read at all (false) has nothing more to say.
-  const bool sent = stream.flush(limits_.write_deadline);
-  if (!answered || !sent || closed || stopping_ || job.connection.peer_closed ||
-      job.connection.served >= kRequestsPerConnection)
-    close_socket(job.connection.fd);
-  else
-    hand_back(std::move(job.connection));
+  // What the socket does not take at once the poller sends on, so that a client that does not
+  // read its answers holds no worker.
+  connection.out = std::move(stream.answer());
+  connection.out_sent = 0;
+  connection.close_after = !answered || closed || last || connection.peer_closed;
+  const bool alive = send_now(connection.fd, connection.out, connection.out_sent);
+  const bool done = connection.out_sent == connection.out.size();
+  if (!alive || stopping_ || (done && connection.close_after)) {
+    close_socket(connection.fd);
+  } else {
+    connection.state = done ? Connection::State::Idle : Connection::State::Writing;
+    if (done) connection.out.clear();
+    hand_back(std::move(connection));
+  }
   --busy_;
 }
 

@@ -65,10 +65,13 @@ class WebServer : public httplib::Server {
     int fd = -1;
     std::string in;  // bytes received and not yet part of an answered request
     std::chrono::steady_clock::time_point deadline;
-    enum class State { Idle, Reading, Draining } state = State::Idle;
+    enum class State { Idle, Reading, Writing, Draining } state = State::Idle;
     bool peer_closed = false;  // the client sent its last byte
     bool continued = false;    // "100 Continue" sent for the request being read
     std::size_t served = 0;    // requests answered
+    std::string out;           // Writing: the answer
+    std::size_t out_sent = 0;  // Writing: how much of it the client has taken
+    bool close_after = false;  // Writing: the answer is the connection's last
   };
   // What becomes of a connection the poller looked at.
   enum class Step { Keep, Dispatched, Close };
@@ -83,6 +86,8 @@ class WebServer : public httplib::Server {
   bool take_input(Connection& connection);
   // Hands a complete request to the workers, answers an impossible one, or waits for more.
   Step advance(Connection& connection);
+  // Sends more of an answer the client was slow to take.
+  Step send_rest(Connection& connection);
   // Past its deadline: a request still arriving is answered 408, an idle connection closed.
   Step expire(Connection& connection);
   void refuse(Connection& connection, int status, const std::string& message);
@@ -95,7 +100,8 @@ class WebServer : public httplib::Server {
   int port_ = 0;
   int wake_fd_ = -1;
   std::atomic<bool> stopping_{false};
-  std::atomic<std::size_t> busy_{0};  // connections the workers hold
+  std::atomic<std::size_t> busy_{0};                           // connections the workers hold
+  std::chrono::steady_clock::time_point accept_paused_until_;  // poller only
   std::thread poller_;
   std::vector<std::thread> workers_;
 

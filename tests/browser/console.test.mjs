@@ -154,3 +154,49 @@ test("every tap brings a new frame", async () => {
   const median = delays[delays.length >> 1];
   console.log(`tap to new frame over 50 taps: median ${median.toFixed(1)} ms, worst ${delays[delays.length - 1].toFixed(1)} ms`);
 });
+
+// Bound beyond loopback the handset asks for the token it printed: the page's first load brings
+// it in the address, and from then on the page's own requests carry it in a cookie.
+test("off loopback the page needs the printed token and keeps it in a cookie", async () => {
+  const dir = mkdtempSync(join(tmpdir(), "ppc-browser-token-"));
+  const open = spawn(handset, ["--device", join(dir, "device"), "--fresh", "serve", "--port", "0",
+                               "--bind", "0.0.0.0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const context = await browser.newContext();
+  try {
+    const printed = await new Promise((resolve, reject) => {
+      let out = "";
+      const timer = setTimeout(() => reject(new Error("the handset did not start: " + out)), 30000);
+      open.stdout.on("data", (chunk) => {
+        out += chunk;
+        const match = /open http:\/\/0\.0\.0\.0:(\d+)\/\?token=([0-9a-f]{64}) /.exec(out);
+        if (match) { clearTimeout(timer); resolve({ port: match[1], token: match[2] }); }
+      });
+      open.on("exit", (code) => reject(new Error("the handset ended with " + code + ": " + out)));
+    });
+    const origin = `http://127.0.0.1:${printed.port}`;
+    const tokenPage = await context.newPage();
+    const refused = await tokenPage.goto(origin + "/");
+    assert.equal(refused.status(), 401);
+    assert.equal((await fetch(origin + "/state")).status, 401);
+    await tokenPage.goto(origin + "/?token=" + printed.token);
+    assert.equal(new URL(tokenPage.url()).search, "", "the token left the address bar");
+    await until("the first frame", () =>
+      tokenPage.locator("#screen").evaluate((img) => img.naturalWidth === 240));
+    await until("the status panel", async () =>
+      (await tokenPage.locator("#status").textContent()).includes("clock"));
+    await tokenPage.locator("details:has(#commandLine) > summary").click();
+    await tokenPage.fill("#commandLine", "set battery 30 ac");
+    await tokenPage.locator("#commandForm button").click();
+    const auth = { headers: { Authorization: "Bearer " + printed.token } };
+    await until("the command", async () =>
+      (await (await fetch(origin + "/trace?kind=web.command", auth)).json()).events.some(
+        (e) => e.line === "set battery 30 ac"));
+    assert.equal(await tokenPage.locator("#error").textContent(), "");
+    await fetch(origin + "/quit", { method: "POST", ...auth });
+    await new Promise((r) => (open.exitCode === null ? open.once("exit", r) : r()));
+  } finally {
+    await context.close();
+    if (open.exitCode === null) open.kill();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

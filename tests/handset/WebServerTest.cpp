@@ -31,6 +31,8 @@ using Kind = RequestFraming::Kind;
 // deadlines the tests give the server.
 constexpr int kPatienceMs = 20'000;
 constexpr auto kNever = std::chrono::minutes(10);
+// More than the sockets of both ends buffer between them.
+constexpr std::size_t kBigAnswer = 64 * 1024 * 1024;
 
 TEST(FrameRequest, FindsWhereARequestEndsOrWhyItCannot) {
   struct Case {
@@ -110,19 +112,22 @@ class RawClient {
   }
   // One answer: its head and Content-Length bytes of body; what follows is kept for the next.
   std::string read_answer() {
+    std::size_t whole = std::string::npos;
     for (;;) {
-      const std::size_t blank = pending_.find("\r\n\r\n");
-      if (blank != std::string::npos) {
-        const std::size_t at = pending_.find("Content-Length: ");
-        const std::size_t length = at < blank ? std::stoul(pending_.substr(at + 16)) : 0;
-        if (pending_.size() >= blank + 4 + length) {
-          std::string answer = pending_.substr(0, blank + 4 + length);
-          pending_.erase(0, answer.size());
-          return answer;
+      if (whole == std::string::npos) {
+        const std::size_t blank = pending_.find("\r\n\r\n");
+        if (blank != std::string::npos) {
+          const std::size_t at = pending_.find("Content-Length: ");
+          whole = blank + 4 + (at < blank ? std::stoul(pending_.substr(at + 16)) : 0);
         }
       }
+      if (pending_.size() >= whole) {
+        std::string answer = pending_.substr(0, whole);
+        pending_.erase(0, whole);
+        return answer;
+      }
       if (!wait_readable(kPatienceMs)) return std::exchange(pending_, {});
-      char buffer[4096];
+      char buffer[64 * 1024];
       const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
       if (n <= 0) return std::exchange(pending_, {});
       pending_.append(buffer, static_cast<std::size_t>(n));
@@ -130,6 +135,8 @@ class RawClient {
   }
   // Whether the server has said anything (or closed) yet, without waiting.
   bool answered_yet() { return wait_readable(0); }
+  // Waits for the first bytes of an answer.
+  bool answer_begins() { return wait_readable(kPatienceMs); }
   bool closed() const { return closed_; }
 
  private:
@@ -157,6 +164,9 @@ class WebFrontTest : public ::testing::Test {
     });
     server_->Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
       response.set_content(request.body, "text/plain");
+    });
+    server_->Get("/big", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(kBigAnswer, 'b'), "text/plain");
     });
     // Holds its worker until the test lets it go.
     server_->Get("/hold", [this](const httplib::Request&, httplib::Response& response) {
@@ -193,6 +203,7 @@ class WebFrontTest : public ::testing::Test {
     WebLimits limits;
     limits.read_deadline = kNever;
     limits.idle_timeout = kNever;
+    limits.write_deadline = kNever;
     return limits;
   }
 
@@ -275,6 +286,22 @@ TEST_F(WebFrontTest, HalfOpenConnectionsDoNotStarveOthers) {
   // Each of them is served as soon as it completes its request.
   half_open[1]->send("\r\n");
   EXPECT_EQ(status_of(half_open[1]->read_answer()), 200);
+}
+
+// A client that asks for a big answer and does not read it holds no worker either.
+TEST_F(WebFrontTest, AClientThatDoesNotReadHoldsNobodyUp) {
+  WebLimits limits = patient_server();
+  limits.workers = 1;
+  start(limits);
+  RawClient sluggard(port_);
+  sluggard.send("GET /big HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  ASSERT_TRUE(sluggard.answer_begins());  // the one worker has taken it on
+  const std::string answer = get("/hello");
+  EXPECT_EQ(status_of(answer), 200) << answer;
+  // The rest of the big answer still comes, whole, when it is read at last.
+  const std::string big = sluggard.read_answer();
+  EXPECT_EQ(status_of(big), 200);
+  EXPECT_EQ(big.size() - (big.find("\r\n\r\n") + 4), kBigAnswer);
 }
 
 TEST_F(WebFrontTest, ConnectionsOverTheBoundAreAnswered503) {
