@@ -62,8 +62,9 @@ void FitDialogToScreen(HWND dialog) {
   RECT rect{};
   GetWindowRect(dialog, &rect);
   if (rect.right - rect.left == ScreenWidth()) return;
+  // Resizing is no reason to come to the front: a dialog this one owns stays above it.
   SetWindowPos(dialog, nullptr, 0, 0, ScreenWidth(), ScreenHeight() - kBelowDialog,
-               SWP_NOMOVE | SWP_NOZORDER);
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }

@@ -2,6 +2,7 @@
 // behaviours, the icon size of the Today shortcuts and the version, on five pages above a tab
 // strip. The check boxes are bound to the settings store; only OK writes them back, and only
 // one Options dialog runs at a time (another request brings the open one to the front).
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -292,6 +293,16 @@ void KeepHeightSetWidth(HWND dialog, int id, int width) {
                SWP_NOMOVE | SWP_NOZORDER);
 }
 
+int LineHeight(HWND dialog) {
+  HDC dc = GetDC(dialog);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  const int height = GetTextMetricsW(dc, &metrics) ? static_cast<int>(metrics.tmHeight) : 13;
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  return height;
+}
+
 void OnSize(HWND dialog) {
   RECT client{};
   GetClientRect(dialog, &client);
@@ -301,7 +312,16 @@ void OnSize(HWND dialog) {
     for (int id : kPageControls[page])
       if (id) KeepHeightSetWidth(dialog, id, width - 40);
   KeepHeightSetWidth(dialog, kControlOptionOthersLabel, width - 40);
-  KeepHeightSetWidth(dialog, kControlOptionAppsLabel, width - 40);
+  // The long page labels are wider than a portrait screen: there they take two lines, starting
+  // just below the separator line.
+  const int lineHeight = LineHeight(dialog);
+  const int labelTop = client.top + 21;
+  const int labelHeight = landscape ? lineHeight + 1 : 2 * lineHeight + 1;
+  for (int id :
+       {kControlOptionIndicatorsLabel, kControlOptionShortcutsLabel, kControlOptionAppsLabel}) {
+    const RECT label = ControlRect(dialog, id);
+    Place(dialog, id, label.left, labelTop, width - 40, labelHeight);
+  }
 
   const RECT first = ControlRect(dialog, kControlOptionAlarm);
   const int row = first.bottom - first.top;
@@ -312,7 +332,9 @@ void OnSize(HWND dialog) {
   const int stack[5] = {kControlOptionShowDate, kControlOptionDivertProfiles,
                         kControlOptionAddSender, kControlOptionMessengerAfterCall,
                         kControlOptionMessengerOnGprs};
-  int y = landscape ? first.top - rowStep : first.top;
+  // In landscape the stack rises by a row, but stays inside the page's frame, whose top is
+  // then 38 pixels down.
+  int y = landscape ? std::max<int>(first.top - rowStep, client.top + 40) : first.top;
   for (int i = 0; i < 5; ++i) {
     Place(dialog, stack[i], first.left, y, width - 40, stackHeights[landscape ? 1 : 0][i]);
     y += stackHeights[landscape ? 1 : 0][i] + 2;
@@ -331,7 +353,9 @@ void OnSize(HWND dialog) {
         icon.bottom - icon.top);
   Place(dialog, kControlOptionAboutText, 8, client.top + 25, width - 16,
         client.bottom - client.top - 66);
-  const int listTop = landscape ? first.top - rowStep : first.top;
+  // One row higher in landscape, but never over the page's label.
+  const int listTop =
+      std::max<int>(landscape ? first.top - rowStep : first.top, labelTop + labelHeight + 1);
   // The list ends above the icon-size box, which sits below it.
   const RECT largeNow = ControlRect(dialog, kControlOptionLargeIcons);
   const int listBottom = largeNow.top - 4;

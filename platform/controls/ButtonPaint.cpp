@@ -2,7 +2,7 @@
 // framed face (inverted while pushed, a double frame when it is the default), a check box as a
 // square with a tick, a radio button as a circle with a dot, a group box as a frame with its
 // text set into the top edge. A focused check box or radio button has a dotted frame round its
-// text.
+// text. BS_MULTILINE wraps a check box's or radio button's text at word breaks.
 #include <algorithm>
 #include <string>
 
@@ -124,14 +124,20 @@ void paint_check_or_radio(HWND button, HDC dc, const RECT& r, LONG_PTR state, DW
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   SetBkMode(dc, TRANSPARENT);
   const std::u16string text = text_of(button);
+  const UINT lines = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
   RECT measured = area;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
-            DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            DT_LEFT | lines | DT_CALCRECT);
+  const int height = std::min<int>(measured.bottom - measured.top, area.bottom - area.top);
+  const int text_top = area.top + (area.bottom - area.top - height) / 2;
+  if (lines == DT_SINGLELINE) {
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  } else {
+    RECT block{area.left, text_top, area.right, text_top + height};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &block, DT_LEFT | DT_WORDBREAK);
+  }
   if ((state & BST_FOCUS) && !text.empty()) {
-    const int height = measured.bottom - measured.top;
-    const int text_top = area.top + (area.bottom - area.top - height) / 2;
     const int right = std::min(area.left + (measured.right - measured.left) + 1, r.right);
     HPEN dotted = CreatePen(PS_DASH, 1, GetSysColor(COLOR_WINDOWTEXT));
     HGDIOBJ old_pen = SelectObject(dc, dotted);

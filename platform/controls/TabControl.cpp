@@ -27,26 +27,56 @@ int measure(HWND tabs, HFONT font, const std::u16string& text) {
   return size.cx;
 }
 
+void measure_tab(HWND tabs, const TabControlRecord& r, TabItem& tab) {
+  tab.plain_width = measure(tabs, r.font, tab.text);
+  tab.text_width = r.bold_font ? measure(tabs, r.bold_font, tab.text) : tab.plain_width;
+}
+
+// The width a tab's text takes as drawn: bold when it is the selected one.
+int drawn_width(const TabControlRecord& r, const TabItem& tab) {
+  return valid(r, r.selected) && &tab == &r.tabs[static_cast<std::size_t>(r.selected)]
+             ? tab.text_width
+             : tab.plain_width;
+}
+
 // Places the tabs left to right from the strip's left edge; when they are wider than the
-// strip, every tab gives up width in proportion.
+// strip, the space beside the texts shrinks first (down to a pixel a side), and only then
+// do the tabs give up width in proportion, the selected one last: it keeps room for its whole
+// text while the others share what is left.
 void layout(HWND tabs, TabControlRecord& r) {
   RECT client{};
   GetClientRect(tabs, &client);
   const int available = std::max<int>(0, client.right - 4);
-  int total = 0;
-  for (const TabItem& tab : r.tabs) total += tab.text_width + 2 * kPadding;
+  int texts = 0;
+  for (const TabItem& tab : r.tabs) texts += drawn_width(r, tab);
+  const int sides = 2 * static_cast<int>(r.tabs.size());
+  int padding = kPadding;
+  if (sides > 0 && texts + sides * padding > available)
+    padding = std::clamp((available - texts) / sides, 1, kPadding);
+  int total = texts + sides * padding;
+  int room = available;
+  const TabItem* kept = nullptr;
+  if (total > available && valid(r, r.selected)) {
+    kept = &r.tabs[static_cast<std::size_t>(r.selected)];
+    const int natural = kept->text_width + 2 * padding;
+    if (natural < available) {
+      total -= natural;
+      room -= natural;
+    } else {
+      kept = nullptr;
+    }
+  }
   int x = 2;
   for (TabItem& tab : r.tabs) {
-    int width = tab.text_width + 2 * kPadding;
-    if (total > available && total > 0) width = width * available / total;
+    int width = drawn_width(r, tab) + 2 * padding;
+    if (&tab != kept && total > room && total > 0) width = width * room / total;
     tab.rect = RECT{x, 0, x + width, client.bottom};
     x += width;
   }
 }
 
 void remeasure(HWND tabs, TabControlRecord& r) {
-  for (TabItem& tab : r.tabs)
-    tab.text_width = measure(tabs, r.bold_font ? r.bold_font : r.font, tab.text);
+  for (TabItem& tab : r.tabs) measure_tab(tabs, r, tab);
   layout(tabs, r);
 }
 
@@ -67,6 +97,7 @@ void user_select(HWND tabs, TabControlRecord& r, int index) {
   if (!valid(r, index)) return;
   r.selected = index;
   r.focus = index;
+  layout(tabs, r);
   InvalidateRect(tabs, nullptr, TRUE);
   notify_parent(tabs, TCN_SELCHANGE, header);
 }
@@ -127,7 +158,7 @@ LRESULT insert_tab(HWND tabs, TabControlRecord& r, int index, const TCITEMW* ite
   if (item->mask & TCIF_IMAGE) made.image = item->iImage;
   if (item->mask & TCIF_PARAM) made.data = item->lParam;
   if (item->mask & TCIF_STATE) made.state = item->dwState & item->dwStateMask;
-  made.text_width = measure(tabs, r.bold_font ? r.bold_font : r.font, made.text);
+  measure_tab(tabs, r, made);
   const int at = std::min(index, static_cast<int>(r.tabs.size()));
   r.tabs.insert(r.tabs.begin() + at, std::move(made));
   if (r.selected >= at) ++r.selected;
@@ -162,7 +193,7 @@ LRESULT set_tab(HWND tabs, TabControlRecord& r, int index, const TCITEMW* item) 
   TabItem& tab = r.tabs[static_cast<std::size_t>(index)];
   if (item->mask & TCIF_TEXT) {
     tab.text = text_from(item->pszText);
-    tab.text_width = measure(tabs, r.bold_font ? r.bold_font : r.font, tab.text);
+    measure_tab(tabs, r, tab);
   }
   if (item->mask & TCIF_IMAGE) tab.image = item->iImage;
   if (item->mask & TCIF_PARAM) tab.data = item->lParam;
@@ -261,6 +292,7 @@ LRESULT on_message(HWND tabs, TabControlRecord& r, UINT message, WPARAM wparam, 
       const int index = static_cast<int>(wparam);
       if (!valid(r, index)) return -1;
       r.selected = r.focus = index;
+      layout(tabs, r);
       InvalidateRect(tabs, nullptr, TRUE);
       return previous;
     }

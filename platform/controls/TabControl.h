@@ -29,7 +29,8 @@ struct TabItem {
   int image = -1;
   LPARAM data = 0;
   DWORD state = 0;
-  int text_width = 0;  // measured with the control's font
+  int text_width = 0;   // measured in bold, as the selected tab draws it
+  int plain_width = 0;  // measured with the control's font, as the others draw it
   RECT rect{};         // laid out in client coordinates
 };
 

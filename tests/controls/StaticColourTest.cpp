@@ -79,3 +79,22 @@ TEST_F(DialogTest, TheDialogsStaticColourAnswerPaintsTextAndBackground) {
   key(VK_ESCAPE);
   EXPECT_EQ(wait_for_exit(pid), static_cast<DWORD>(IDCANCEL));
 }
+
+// A BS_MULTILINE check box wraps its text at word breaks and centres the lines as a block, so
+// that ink reaches the top and the bottom of a box two lines tall.
+TEST_F(DialogTest, AMultilineCheckBoxWrapsItsText) {
+  const DWORD pid = start_modal(kDialogForm);
+  ASSERT_NE(wait_for_dialog(), nullptr);
+  std::string error;
+  const auto screen = ppc::shell::capture_screen(*device, error);
+  ASSERT_TRUE(screen) << error;
+  const RECT box = rect(kControlWrapped);
+  const int third = (box.bottom - box.top) / 3;
+  const RECT text{box.left + 20, box.top, box.right, box.bottom};
+  EXPECT_GT(count(*screen, RECT{text.left, text.top, text.right, text.top + third}).dark, 5)
+      << "the first line";
+  EXPECT_GT(count(*screen, RECT{text.left, text.bottom - third, text.right, text.bottom}).dark, 5)
+      << "the second line";
+  key(VK_ESCAPE);
+  EXPECT_EQ(wait_for_exit(pid), static_cast<DWORD>(IDCANCEL));
+}

@@ -2,8 +2,12 @@
 // and by the keys with TCN_SELCHANGING / TCN_SELCHANGE, and the strip as the handset draws it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "ListHost.h"
 #include "gdi/Gdi.h"
+#include "kernel/Text.h"
 
 using ppc::test::ListHost;
 
@@ -145,4 +149,53 @@ TEST_F(OptionTabs, TheCurrentTabIsOpenTowardsThePageAbove) {
   EXPECT_EQ(top_edge(2), 0x000000u);
   const COLORREF window = device->gdi().access().sys_colors().colour(COLOR_WINDOW);
   EXPECT_EQ(top_edge(1), ppc::gdi::to_rgb(window));
+}
+
+// Five captions in a portrait strip in the dialogs' 8-point Tahoma are wider than the strip
+// with the usual space beside them: the space gives way first, and the current tab, drawn in
+// bold, keeps room for its whole caption, so no caption is cut short.
+TEST_F(OptionTabs, EveryCaptionFitsTheNarrowStripWhicheverTabIsCurrent) {
+  HFONT plain = nullptr, bold = nullptr;
+  gui([&] {
+    LOGFONTW font{};
+    font.lfHeight = -10;  // 8 points, as the dialogs make it
+    font.lfWeight = FW_NORMAL;
+    const char16_t face[] = u"Tahoma";
+    std::copy(std::begin(face), std::end(face), font.lfFaceName);
+    plain = CreateFontIndirectW(&font);
+    font.lfWeight = FW_BOLD;
+    bold = CreateFontIndirectW(&font);
+    SendMessageW(tabs, WM_SETFONT, reinterpret_cast<WPARAM>(plain), TRUE);
+  });
+  auto width_in = [&](HFONT font, const std::u16string& text) {
+    return gui_value<int>([&] {
+      HDC dc = GetDC(tabs);
+      HGDIOBJ old = SelectObject(dc, font);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      SelectObject(dc, old);
+      ReleaseDC(tabs, dc);
+      return static_cast<int>(size.cx);
+    });
+  };
+  int captions = 0;
+  for (const auto& item : describe(tabs).items) captions += width_in(bold, item.text);
+  ASSERT_GT(captions + 5 * 2 * 6, 240) << "the captions fit even with the usual space";
+  for (int current = 0; current < 5; ++current) {
+    SCOPED_TRACE(current);
+    send(tabs, TCM_SETCURSEL, static_cast<WPARAM>(current));
+    const auto state = describe(tabs);
+    for (int i = 0; i < 5; ++i) {
+      const auto& tab = state.items[static_cast<std::size_t>(i)];
+      // The caption is drawn inside the tab's frame, one pixel in on either side.
+      EXPECT_GE(tab.right - tab.left - 2, width_in(i == current ? bold : plain, tab.text))
+          << ppc::kernel::to_utf8(tab.text);
+    }
+    EXPECT_LE(state.items[4].right, 242);
+  }
+  gui([&] {
+    SendMessageW(tabs, WM_SETFONT, 0, FALSE);
+    DeleteObject(plain);
+    DeleteObject(bold);
+  });
 }

@@ -21,6 +21,7 @@ enum : unsigned short {
   kControlNote = 1009,
   kControlCaption = 1010,
   kControlUnknown = 1011,
+  kControlWrapped = 1012,
   kControlProfiles = 1021,
   kControlVolume = 1022,
   kControlRingType = 1023,

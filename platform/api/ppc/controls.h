@@ -36,6 +36,8 @@ enum : DWORD {
   BS_OWNERDRAW = 0x0000000Bu,
   BS_TYPEMASK = 0x0000000Fu,
   BS_LEFTTEXT = 0x00000020u,
+  // The text wraps at word breaks onto as many lines as the button is tall, centred as a block.
+  BS_MULTILINE = 0x00002000u,
   BS_NOTIFY = 0x00004000u,
 };
 
