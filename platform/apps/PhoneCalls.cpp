@@ -12,9 +12,13 @@ namespace {
 
 using telephony::CallChange;
 
-const char16_t* ended_text(CallChange::Kind kind) {
+// `was` is the call as the screen showed it before the step.
+const char16_t* ended_text(CallChange::Kind kind, const telephony::Call& was) {
+  const bool unanswered_incoming = was.direction == telephony::CallDirection::Incoming &&
+                                   was.state == telephony::CallState::Ringing;
   switch (kind) {
     case CallChange::Kind::Rejected: return u"Call rejected";
+    case CallChange::Kind::Ended: return unanswered_incoming ? u"Missed call" : u"Call ended";
     case CallChange::Kind::Dropped: return u"Call dropped: no network";
     default: return u"Call ended";
   }
@@ -48,8 +52,8 @@ void call_step(Phone& phone, const CallChange& change) {
     case CallChange::Kind::Ended:
     case CallChange::Kind::Dropped:
       if (!phone.call) break;  // not a call this program showed
+      phone.last_event = ended_text(change.kind, *phone.call);
       phone.call.reset();
-      phone.last_event = ended_text(change.kind);
       KillTimer(phone.window, kPhoneCallTimer);
       KillTimer(phone.window, kPhoneConnectedTimer);
       SetTimer(phone.window, kPhoneAfterCallTimer, kPhoneAfterCallDelayMs, nullptr);
