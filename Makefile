@@ -9,7 +9,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev li
 # What the browser tests need besides: Chromium and Node.js (npm comes with Debian's own package).
 TEST_PACKAGES := chromium nodejs
 
-.PHONY: all deps install-packages browser-deps configure build run serve screenshot test test-asan test-tsan bench crash-long clean
+.PHONY: all deps install-packages browser-deps configure build run serve screenshot test test-asan test-tsan bench crash-long fuzz clean
 
 all: build
 
@@ -75,6 +75,33 @@ bench: configure
 	@$(MAKE) --no-print-directory install-packages PACKAGES=valgrind
 	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
 	bench/report.sh $(BUILD)
+
+# Fuzzing with libFuzzer: builds the fuzz targets with clang (preset `fuzz`, build/fuzz, address
+# and undefined-behaviour sanitizers) and runs each for FUZZ_SECONDS over a scratch copy of its
+# corpus, so the kept corpus changes only with FUZZ_MERGE=1 (new inputs that add coverage are
+# merged into fuzz/corpus/TARGET). A fault stops that target; its input is left in
+# build/fuzz/findings/ and the run fails at the end. FUZZ_TARGETS picks some targets.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= reg_text script shortcut vcard rescomp registry_loaders
+FUZZ_MERGE ?= 0
+fuzz: deps
+	@$(MAKE) --no-print-directory install-packages PACKAGES="clang libclang-rt-dev"
+	@[ -f build/fuzz/build.ninja ] || cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	@failed=""; for t in $(FUZZ_TARGETS); do \
+	  work=build/fuzz/findings/$$t; rm -rf $$work; mkdir -p $$work/corpus; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  UBSAN_OPTIONS=print_stacktrace=1 build/fuzz/bin/fuzz_$$t $$work/corpus fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$$work/ -print_final_stats=1 > $$work/log 2>&1 || failed="$$failed $$t"; \
+	  grep -E '^(#[0-9]+.*(DONE|pulse)|stat::number_of_executed_units|stat::new_units_added)' $$work/log | tail -3; \
+	  if [ "$(FUZZ_MERGE)" = 1 ]; then \
+	    build/fuzz/bin/fuzz_$$t -merge=1 fuzz/corpus/$$t $$work/corpus > $$work/merge.log 2>&1 && \
+	      echo "   merged: $$(grep -o 'MERGE-OUTER: [0-9]* new files' $$work/merge.log | tail -1)"; \
+	  fi; \
+	done; \
+	if [ -n "$$failed" ]; then \
+	  echo "fuzzing found faults in:$$failed (inputs and logs in build/fuzz/findings/)"; exit 1; \
+	fi
 
 clean:
 	rm -rf build

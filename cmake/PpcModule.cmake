@@ -14,6 +14,12 @@ function(ppc_add_module name file)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
   target_link_libraries(${name} PRIVATE ppc)
+  # libFuzzer keeps the coverage counters of every instrumented library it saw, and a module is
+  # loaded afresh by every start and unloaded at its end: under the fuzz preset modules stay
+  # uninstrumented (the fuzz targets compile the suite's code in themselves).
+  if(PPC_FUZZ_ENGINE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests(/|$)")
     add_dependencies(simulator ${name})
   endif()

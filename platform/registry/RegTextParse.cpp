@@ -140,6 +140,9 @@ Status Parser::parse_key_line(std::string_view line, std::size_t number) {
   // No program could name such a key: the platform's names end at their first NUL.
   if (path->find(u'\0') != std::u16string::npos)
     return fail(number, "a key name cannot hold a NUL character");
+  // Nor could an export write it back: a line break in a name would end its line.
+  if (path->find(u'\r') != std::u16string::npos)
+    return fail(number, "a key name cannot hold a line break");
   const auto separator = path->find(u'\\');
   const std::u16string_view root_name = std::u16string_view(*path).substr(0, separator);
   const RootInfo* root = find_root_by_name(root_name);
@@ -212,6 +215,8 @@ Status Parser::parse_value_line(std::string_view line, std::size_t number) {
   if (entry.name.size() > kMaxValueNameLength) return fail(number, "the value name is too long");
   if (entry.name.find(u'\0') != std::u16string::npos)
     return fail(number, "a value name cannot hold a NUL character");
+  if (entry.name.find(u'\r') != std::u16string::npos)
+    return fail(number, "a value name cannot hold a line break");
   rest = trim_left(rest);
   if (rest.empty() || rest.front() != '=') return fail(number, "expected '=' after the value name");
   rest = trim_left(rest.substr(1));

@@ -38,7 +38,11 @@ class Parser {
     if (!in) throw SourceError({path_, 0}, "cannot read the resource source");
     std::ostringstream text;
     text << in.rdbuf();
-    tokens_ = tokenize(text.str(), path_);
+    return run(text.str());
+  }
+
+  Script run(const std::string& text) {
+    tokens_ = tokenize(text, path_);
     while (peek().kind != Kind::End) statement();
     return std::move(script_);
   }
@@ -78,6 +82,18 @@ class Parser {
   std::u16string string(const std::string& what) {
     if (peek().kind != Kind::String) expected(what);
     return next().wide;
+  }
+
+  // A string that a menu or dialog template stores up to its terminator: a NUL inside would cut
+  // it short and misplace everything after it; where a number may stand instead of the string,
+  // a first unit 0xFFFF would read as the mark of that number.
+  std::u16string template_string(const std::string& what, bool or_number = false) {
+    const Token& t = peek();
+    std::u16string text = string(what);
+    if (text.find(u'\0') != std::u16string::npos) fail_at(t, what + " cannot hold a NUL character");
+    if (or_number && !text.empty() && text.front() == u'\xFFFF')
+      fail_at(t, what + " cannot start with the unit 0xFFFF");
+    return text;
   }
 
   // A number or a name standing for one.
@@ -242,7 +258,9 @@ class Parser {
   std::string file_name(const std::string& what) {
     const Token& t = peek();
     auto name = ppc::kernel::utf16_to_utf8(string(what));
-    if (!name || name->empty()) fail_at(t, "the file name is empty or not valid text");
+    // A NUL would end the name early for the file system.
+    if (!name || name->empty() || name->find('\0') != std::string::npos)
+      fail_at(t, "the file name is empty or not valid text");
     return find_file(*name, place(t));
   }
 
@@ -294,7 +312,7 @@ class Parser {
       MenuNode node;
       if (accept_keyword("POPUP")) {
         node.kind = MenuNode::Kind::Popup;
-        node.text = string("the pop-up's text");
+        node.text = template_string("the pop-up's text");
         node.flags = menu_flags();
         node.children = menu_items(depth + 1);
         if (node.children.empty()) fail_at(tokens_[pos_ - 1], "a pop-up needs at least one item");
@@ -303,7 +321,7 @@ class Parser {
           node.kind = MenuNode::Kind::Separator;
           node.flags = MF_SEPARATOR;
         } else {
-          node.text = string("the item's text or SEPARATOR");
+          node.text = template_string("the item's text or SEPARATOR");
           node.id = word("the item's command id");
           node.flags = menu_flags();
         }
@@ -366,14 +384,14 @@ class Parser {
       } else if (t.text == "EXSTYLE") {
         dialog.ex_style = style("the extended style");
       } else if (t.text == "CAPTION") {
-        dialog.caption = string("the caption");
+        dialog.caption = template_string("the caption");
       } else if (t.text == "FONT") {
         dialog.font_size = word("the font's point size");
-        dialog.font_face = string("the font's face name");
+        dialog.font_face = template_string("the font's face name");
       } else if (t.text == "MENU") {
         dialog.menu = resource_id();
       } else if (t.text == "CLASS") {
-        dialog.window_class = string("the class name");
+        dialog.window_class = template_string("the class name", true);
       } else if (t.text == "LANGUAGE") {
         dialog.language = word("a language");
       } else {
@@ -398,7 +416,7 @@ class Parser {
   DialogControl control() {
     DialogControl c;
     if (peek().kind == Kind::String) {
-      c.text.name = next().wide;
+      c.text.name = template_string("the control's text", true);
     } else if (at_value()) {
       c.text.ordinal = resource_id();
     } else {
@@ -432,7 +450,7 @@ class Parser {
       return result;
     }
     const Token& t = peek();
-    result.name = string("the control's class name");
+    result.name = template_string("the control's class name", true);
     if (result.name.empty()) fail_at(t, "the class name is empty");
     const std::string key = lower(result.name);
     for (const auto& [name, atom] : kAtoms) {
@@ -458,6 +476,11 @@ class Parser {
 
 Script parse_script(const std::string& path, const std::vector<std::string>& include_dirs) {
   return Parser(path, include_dirs).run();
+}
+
+Script parse_script_text(const std::string& text, const std::string& path,
+                         const std::vector<std::string>& include_dirs) {
+  return Parser(path, include_dirs).run(text);
 }
 
 }  // namespace rescomp

@@ -29,5 +29,9 @@ namespace rescomp {
 
 // Throws SourceError at the first mistake.
 Script parse_script(const std::string& path, const std::vector<std::string>& include_dirs);
+// The same for source text already in memory; `path` names it in errors and places the files it
+// names.
+Script parse_script_text(const std::string& text, const std::string& path,
+                         const std::vector<std::string>& include_dirs);
 
 }  // namespace rescomp

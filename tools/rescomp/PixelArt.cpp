@@ -68,6 +68,8 @@ class Reader {
       const std::string line = trim(raw);
       if (line.empty() || line[0] == '#') continue;
       const auto w = words(line);
+      // Only other white space (a form feed, a vertical tab): a blank line too.
+      if (w.empty()) continue;
       if (w[0] == "palette") {
         if (w.size() != 1) fail("'palette' stands alone on its line");
         if (seen_palette_) fail("the palette is given twice");
