@@ -8,6 +8,7 @@
 
 #include "FuzzCheck.h"
 #include "shell/Shortcut.h"
+#include "shortcuts/ShortcutIcons.h"
 #include "shortcuts/ShortcutTargets.h"
 
 namespace {
@@ -48,6 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SplitCommandLine(terminated.c_str(), alone, nullptr);
   FUZZ_CHECK(std::u16string(alone) == std::u16string(program),
              "the program is the same without the arguments");
+
+  // An icon number after a shortcut's ',' (any digits, clamped to an int).
+  const WCHAR* end = nullptr;
+  (void)ParseIconNumber(terminated.c_str(), &end);
+  FUZZ_CHECK(end >= terminated.c_str() && end <= terminated.c_str() + terminated.size(),
+             "the icon number ends inside the text");
 
   // The bounded text helpers the split's callers build paths with.
   WCHAR joined[64] = u"\\Windows\\";
