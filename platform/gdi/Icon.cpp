@@ -82,6 +82,20 @@ IconImage IconImage::scaled(Size size) const {
 }
 
 void IconImage::paint(Painter& painter, const Rect& destination, IconPaint mode) const {
+  if (destination.size() == colour_.size()) {
+    // Drawn at its own size, as icons mostly are: whole rows, without scaling.
+    switch (mode) {
+      case IconPaint::Normal:
+        painter.copy_masked(destination.top_left(), colour_, opaque_.data());
+        return;
+      case IconPaint::Image:
+        painter.copy(destination.top_left(), colour_, colour_.bounds());
+        return;
+      case IconPaint::Mask:
+        painter.copy_masked(destination.top_left(), colour_, opaque_.data(), kBlack);
+        return;
+    }
+  }
   painter.transfer(destination, colour_, colour_.bounds(), false, false,
                    [&](Rgb source, Rgb, Point at) -> std::optional<Rgb> {
                      const bool opaque = is_opaque(at.x, at.y);

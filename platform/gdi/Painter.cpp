@@ -85,6 +85,35 @@ void Painter::copy(Point at, const Surface& source, const Rect& source_rect) {
   }
 }
 
+void Painter::copy_masked(Point at, const Surface& source, const std::uint8_t* mask,
+                          std::optional<Rgb> colour) {
+  const Rect target = Rect::from_size(at, source.size()).translated(origin_);
+  const auto pitch = static_cast<std::size_t>(source.width());
+  const std::optional<Rgb> fixed = colour ? std::optional(surface_->quantize(*colour)) : colour;
+  const bool reduce = surface_->is_monochrome() && !source.is_monochrome();
+  for (const Rect& piece : clip_.rects()) {
+    const Rect r = piece.intersected(target);
+    for (int y = r.top; y < r.bottom; ++y) {
+      const int sy = y - target.top;
+      const int sx = r.left - target.left;
+      const std::uint8_t* m = mask + static_cast<std::size_t>(sy) * pitch + sx;
+      const Rgb* in = source.row(sy) + sx;
+      Rgb* out = surface_->row(y) + r.left;
+      const int n = r.width();
+      if (fixed) {
+        for (int i = 0; i < n; ++i)
+          if (m[i]) out[i] = *fixed;
+      } else if (!reduce) {
+        for (int i = 0; i < n; ++i)
+          if (m[i]) out[i] = in[i];
+      } else {
+        for (int i = 0; i < n; ++i)
+          if (m[i]) out[i] = surface_->quantize(in[i]);
+      }
+    }
+  }
+}
+
 void Painter::plot(Point p, const Pen& pen) {
   if (pen.width() == 1) {
     set_pixel(p, pen.colour());

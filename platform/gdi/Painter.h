@@ -105,6 +105,11 @@ class Painter {
   // corner at `at` (painter coordinates), row by row. What transfer() does with a combine that
   // returns the source pixel, when both surfaces have the same depth.
   void copy(Point at, const Surface& source, const Rect& source_rect);
+  // The unscaled copy of all of `source` with its top-left corner at `at`, only where `mask`
+  // (one byte a pixel, non-zero to copy, rows of source.width() bytes) says so; with `colour`,
+  // that colour is written instead of the source's pixels.
+  void copy_masked(Point at, const Surface& source, const std::uint8_t* mask,
+                   std::optional<Rgb> colour = std::nullopt);
 
  private:
   void plot(Point p, const Pen& pen);

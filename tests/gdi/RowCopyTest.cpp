@@ -3,6 +3,7 @@
 // with an origin, sources reaching past their surface and targets reaching past theirs.
 #include <gtest/gtest.h>
 
+#include "gdi/Icon.h"
 #include "gdi/Painter.h"
 
 namespace ppc::gdi {
@@ -13,8 +14,9 @@ Surface numbered(Size size, PixelDepth depth = PixelDepth::Color) {
   Surface s(size, kBlack, depth);
   for (int y = 0; y < size.height; ++y)
     for (int x = 0; x < size.width; ++x)
-      s.set_pixel(x, y, depth == PixelDepth::Color ? make_rgb(x * 7, y * 5, (x + y) & 0xFF)
-                                                   : ((x * 3 + y) % 5 < 2 ? kWhite : kBlack));
+      s.set_pixel(x, y,
+                  depth == PixelDepth::Color ? make_rgb(x * 7, y * 5, (x + y) & 0xFF)
+                                             : ((x * 3 + y) % 5 < 2 ? kWhite : kBlack));
   return s;
 }
 
@@ -40,8 +42,8 @@ struct CopyCase {
   const char* name;
   std::vector<Rect> clip;  // surface coordinates
   Point origin;
-  Point at;           // painter coordinates
-  Rect source_rect;   // may reach past the source
+  Point at;          // painter coordinates
+  Rect source_rect;  // may reach past the source
   PixelDepth from = PixelDepth::Color;
   PixelDepth to = PixelDepth::Color;
 };
@@ -99,6 +101,38 @@ TEST(RowCopy, ColourIntoMonochromeIsReducedPixelByPixel) {
   mono.copy_rect(source, source.bounds(), {0, 0});
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(mono.pixel(x, y), mono.quantize(source.pixel(x, y)));
+}
+
+// An icon drawn at its own size goes through the row copies; drawn at another size, through the
+// per-pixel transfer. Both must agree with the per-pixel rule, here written out as a transfer.
+TEST(RowCopy, IconsAtTheirOwnSizeMatchThePixelRuleInEveryMode) {
+  const Surface colour = numbered({13, 11});
+  std::vector<std::uint8_t> opaque(13 * 11);
+  for (std::size_t i = 0; i < opaque.size(); ++i) opaque[i] = (i * 7 % 5) < 3 ? 1 : 0;
+  const IconImage image(colour, opaque);
+  Region clip;
+  clip.unite(Rect{0, 0, 9, 30});
+  clip.unite(Rect{11, 4, 30, 12});
+  for (IconPaint mode : {IconPaint::Normal, IconPaint::Image, IconPaint::Mask}) {
+    for (PixelDepth depth : {PixelDepth::Color, PixelDepth::Monochrome}) {
+      Surface expected(Size{30, 20}, 0xABCDEF, depth);
+      Surface actual = expected;
+      Painter slow(expected, clip, {2, 1});
+      const Rect at{3, 2, 16, 13};
+      slow.transfer(at, colour, colour.bounds(), false, false,
+                    [&](Rgb s, Rgb, Point p) -> std::optional<Rgb> {
+                      const bool solid = image.is_opaque(p.x, p.y);
+                      if (mode == IconPaint::Image) return s;
+                      if (!solid) return std::nullopt;
+                      return mode == IconPaint::Mask ? kBlack : s;
+                    });
+      Painter fast(actual, clip, {2, 1});
+      image.paint(fast, at, mode);
+      EXPECT_TRUE(actual == expected)
+          << "mode " << static_cast<int>(mode) << " depth " << static_cast<int>(depth);
+      EXPECT_FALSE(actual == Surface(Size{30, 20}, 0xABCDEF, depth));
+    }
+  }
 }
 
 }  // namespace
