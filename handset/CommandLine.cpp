@@ -112,7 +112,8 @@ OpenedDevice open_handset(const ProgramOptions& options, std::ostream& err) {
       opened.device.reset();
       return opened;
     }
-    opened.device->trace().set_sink(opened.trace.get());
+    // From the start: the opening itself may have recorded something (a read-only image).
+    opened.device->trace().set_sink(opened.trace.get(), true);
   }
   return opened;
 }

@@ -71,9 +71,12 @@ std::vector<TraceEvent> Trace::events_of(const std::string& kind) const {
   return out;
 }
 
-void Trace::set_sink(std::ostream* sink) {
+void Trace::set_sink(std::ostream* sink, bool earlier_too) {
   std::lock_guard lock(mutex_);
   sink_ = sink;
+  if (!sink_ || !earlier_too) return;
+  for (const TraceEvent& event : events_) *sink_ << event.to_json() << '\n';
+  *sink_ << std::flush;
 }
 
 void Trace::clear() {

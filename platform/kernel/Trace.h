@@ -36,8 +36,9 @@ class Trace {
 
   std::vector<TraceEvent> events() const;
   std::vector<TraceEvent> events_of(const std::string& kind) const;
-  // Every event is also written to this stream as one JSON line (null to stop).
-  void set_sink(std::ostream* sink);
+  // Every event is also written to this stream as one JSON line (null to stop); with
+  // `earlier_too` the events recorded before it are written first.
+  void set_sink(std::ostream* sink, bool earlier_too = false);
   void clear();
 
  private:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -213,12 +214,17 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
 
   // The handset program still exports the registry, and says why it cannot change it.
   {
-    const ProgramRun run =
-        run_handset({"--device", image.string(), "reg", "export", "HKCU\\Software\\Fill"});
+    ppc::test::TempDir outside;  // off the small disk
+    const auto trace = outside.path() / "trace.jsonl";
+    const ProgramRun run = run_handset({"--device", image.string(), "--trace", trace.string(),
+                                        "reg", "export", "HKCU\\Software\\Fill"});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("is full"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("disk I/O error"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("[HKEY_CURRENT_USER\\Software\\Fill]"), std::string::npos);
+    std::stringstream traced;
+    traced << std::ifstream(trace).rdbuf();
+    EXPECT_NE(traced.str().find("\"device.read-only\""), std::string::npos) << traced.str();
     EXPECT_NE(run.out.find("\"v" + std::to_string(acked.values - 1) + "\"=hex:"),
               std::string::npos);
     const ProgramRun query = run_handset({"--device", image.string(), "reg", "query",
@@ -226,12 +232,11 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
     EXPECT_EQ(query.code, 0) << query.err;
     EXPECT_NE(query.out.find("v0 = "), std::string::npos) << query.out;
     // A script's changes fail with the reason in words.
-    ppc::test::TempDir scripts;  // off the small disk
     for (const auto& [line, reason] : std::vector<std::pair<std::string, std::string>>{
              {"file put \\Fill\\x.txt hello", "the device's storage is full (error 112)"},
              {"reg set HKCU\\Software\\Fill x dword 1", "the disk is full"}}) {
       SCOPED_TRACE(line);
-      const auto script = scripts.path() / "change.scn";
+      const auto script = outside.path() / "change.scn";
       std::ofstream(script) << line << "\n";
       const ProgramRun run_script = run_handset({"--device", image.string(), "run", script.string()});
       EXPECT_EQ(run_script.code, 1) << run_script.out << run_script.err;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "kernel/Text.h"
 
 #include "kernel/Device.h"
 #include "ppc/files.h"
@@ -58,6 +61,47 @@ TEST(FailedWriteTrace, RefusedFileWritesAreTracedAndFailedReadsAreNot) {
   EXPECT_EQ(events[0].field("error"), std::to_string(create_error));
   EXPECT_EQ(events[1].field("call"), "WriteFile");
   EXPECT_EQ(events[1].field("error"), std::to_string(write_error));
+}
+
+// The calls that change files by name: a refusal is traced with the call, the path and the
+// error; removing what is not there and making a folder that is already there are not failures.
+TEST(FailedWriteTrace, RefusedChangesByNameAreTracedButNotMissingRemovalsOrExistingFolders) {
+  auto device = ppc::test::make_device();
+  struct Attempt {
+    const char* call;
+    std::string path;
+    DWORD error = 0;
+  };
+  std::vector<Attempt> attempts;
+  ppc::test::run_in_process(*device, [&] {
+    const auto attempt = [&](const char* call, const char16_t* path, BOOL done) {
+      attempts.push_back({call, ppc::kernel::to_utf8(path), done ? 0 : GetLastError()});
+    };
+    CreateDirectoryW(u"\\Docs", nullptr);
+    HANDLE file = CreateFileW(u"\\Docs\\a.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    CloseHandle(file);
+    attempt("CreateDirectoryW", u"\\Docs", CreateDirectoryW(u"\\Docs", nullptr));
+    attempt("DeleteFileW", u"\\Docs\\gone.txt", DeleteFileW(u"\\Docs\\gone.txt"));
+    attempt("RemoveDirectoryW", u"\\Gone", RemoveDirectoryW(u"\\Gone"));
+    attempt("RemoveDirectoryW", u"\\Docs", RemoveDirectoryW(u"\\Docs"));  // not empty
+    attempt("MoveFileW", u"\\Docs", MoveFileW(u"\\Docs\\a.txt", u"\\Docs"));  // taken
+    attempt("CopyFileW", u"\\Docs\\a.txt",
+            CopyFileW(u"\\Docs\\missing.txt", u"\\Docs\\a.txt", FALSE));
+    attempt("CreateDirectoryW", u"\\No\\Such", CreateDirectoryW(u"\\No\\Such", nullptr));
+    return DWORD{0};
+  });
+  ASSERT_EQ(attempts.size(), 7u);
+  for (const Attempt& a : attempts) EXPECT_NE(a.error, 0u) << a.call << " " << a.path;
+  const auto events = device->trace().events_of("file.write-failed");
+  // The first three are no failures; the other four are.
+  ASSERT_EQ(events.size(), 4u);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Attempt& a = attempts[i + 3];
+    SCOPED_TRACE(a.call);
+    EXPECT_EQ(events[i].field("call"), a.call);
+    EXPECT_EQ(events[i].field("path"), a.path);
+    EXPECT_EQ(events[i].field("error"), std::to_string(a.error));
+  }
 }
 
 }  // namespace
