@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "apps/PhoneLevers.h"
 #include "hw/HardwareLevers.h"
 #include "kernel/Text.h"
 #include "registry/Registry.h"
@@ -92,6 +93,12 @@ LRESULT RecordTimers(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(originalMain, window, message, wParam, lParam);
 }
 
+// Another program's replacement on the phone window: it passes everything on.
+WNDPROC belowOther = nullptr;
+LRESULT OtherProgramsPhoneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProcW(belowOther, window, message, wParam, lParam);
+}
+
 std::size_t forwarding_reports(Device& device, const std::string& lparam) {
   std::size_t n = 0;
   for (const auto& e : device.trace().events_of("app.cprog.forwarding"))
@@ -150,6 +157,40 @@ TEST(PhoneHooksOnTheHandset, ThePhoneGetsItsProceduresBackWhenTheResidentProgram
   // The phone still answers its messages itself.
   as_program(*device, [] { SendMessageW(FindWindowW(u"MSCprog", nullptr), 32774, 2, 0); });
   EXPECT_EQ(forwarding_reports(*device, "0"), 1u);
+  // The program started again hooks the same phone window anew.
+  ASSERT_NE(device->start_program(u"\\Windows\\kivoplus.exe", u""), 0u);
+  ASSERT_TRUE(device->run_for(20'000).ok());
+  const Procedures again = procedures_of_phone(*device);
+  EXPECT_NE(again.phone, unhooked.phone);
+  EXPECT_NE(again.child, unhooked.child);
+}
+
+TEST(PhoneHooksOnTheHandset, APhoneProgramStartedAgainSinceTheHookIsLeftAloneAtExit) {
+  auto device = boot();
+  ASSERT_TRUE(device->run_for(20'000).ok());
+  const HWND hooked = device->windows().find_window(u"MSCprog");
+  std::string error;
+  ASSERT_TRUE(ppc::apps::restart_phone(*device, error)) << error;
+  const HWND fresh = device->windows().find_window(u"MSCprog");
+  ASSERT_NE(fresh, hooked);
+  // Another program subclasses the new phone window; the resident program's exit must not put
+  // the old window's procedure on it.
+  as_program(*device, [] {
+    HWND phone = FindWindowW(u"MSCprog", nullptr);
+    belowOther = reinterpret_cast<WNDPROC>(
+        SetWindowLongW(phone, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&OtherProgramsPhoneProc)));
+  });
+  const Procedures before = procedures_of_phone(*device);
+  ASSERT_EQ(before.phone, reinterpret_cast<LONG_PTR>(&OtherProgramsPhoneProc));
+  ASSERT_TRUE(device->windows().post_close(device->windows().find_window(u"__KIVOPLUS__")));
+  ASSERT_TRUE(device->run_for(100).ok());
+  EXPECT_EQ(procedures_of_phone(*device), before);
+  // The phone still takes calls.
+  ASSERT_EQ(ppc::telephony::call_incoming(*device, u"5551234"), "");
+  ASSERT_TRUE(device->run_for(1'000).ok());
+  const auto steps = device->trace().events_of("app.cprog.call");
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back().field("event"), "incoming");
 }
 
 TEST(PhoneHooksOnTheHandset, ForwardingChangedElsewhereDropsTheDivertProfileTheOwnChangeKeepsIt) {
