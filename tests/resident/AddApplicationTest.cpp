@@ -18,6 +18,7 @@
 #include "shell/Boot.h"
 #include "shell/InputLevers.h"
 #include "support/TestDevice.h"
+#include "user/WindowLevers.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ struct FontFacts {
 
 class AddApplicationTest : public ::testing::Test {
  protected:
-  void boot(DWORD language = 0) {
+  void boot(DWORD language = 0, const std::function<void()>& prepare = {}) {
     device_ = ppc::test::make_device();
+    if (prepare) prepare();
     if (language) {
       auto& registry = device_->registry();
       auto key = registry.create_key(
@@ -84,6 +86,11 @@ class AddApplicationTest : public ::testing::Test {
     ASSERT_TRUE(ppc::controls::tap_item(*device_, id, index, ppc::controls::Taps::One, error))
         << error;
   }
+  void press_key(UINT key) {
+    ppc::user::key_down(*device_, key);
+    ppc::user::key_up(*device_, key);
+    settle();
+  }
   void press_ok() {
     std::string error;
     ASSERT_TRUE(ppc::shell::press_ok_button(*device_, &error)) << error;
@@ -112,6 +119,24 @@ class AddApplicationTest : public ::testing::Test {
 
   std::unique_ptr<Device> device_;
 };
+
+ppc::registry::KeyId suite_key(Device& device) {
+  auto key = device.registry().create_key(
+      ppc::registry::Registry::root(ppc::registry::Root::CurrentUser), u"Software\\Kivo\\KivoPlus");
+  EXPECT_TRUE(key.ok());
+  return key.value().id;
+}
+
+std::vector<std::uint8_t> string_bytes(const std::u16string& text) {
+  std::vector<std::uint8_t> bytes;
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(c >> 8));
+  }
+  bytes.push_back(0);
+  bytes.push_back(0);
+  return bytes;
+}
 
 std::u16string face_of(const LOGFONTW& font) { return std::u16string(font.lfFaceName); }
 
@@ -206,6 +231,50 @@ TEST_F(AddApplicationTest, TheDivertListKeepsItsMarksWhileTheTreeComesAndGoes) {
   press_ok();
   press_ok();
   EXPECT_EQ(marks(), before);
+}
+
+// A list of 256 entries takes no more: a ticked leaf is not appended, the dialog reports no
+// change and the list is stored as it was.
+TEST_F(AddApplicationTest, AFullListTakesNoMore) {
+  boot(0, [&] {
+    auto& registry = device_->registry();
+    const auto key = suite_key(*device_);
+    const std::vector<std::uint8_t> count{0, 1, 0, 0};
+    ASSERT_TRUE(registry.set_value(key, u"NoOfApp", REG_DWORD, count).ok());
+    for (int i = 0; i < 256; ++i) {
+      const std::string name = "App" + std::to_string(i);
+      ASSERT_TRUE(registry
+                      .set_value(key, std::u16string(name.begin(), name.end()), REG_SZ,
+                                 string_bytes(u"*.1"))
+                      .ok());
+    }
+  });
+  open_applications_page();
+  tap_control(kAddButton);
+  tap_item(kTree, 3);  // Settings
+  const auto tree = [&] {
+    std::string error;
+    auto control = ppc::controls::foreground_control(*device_, kTree, error);
+    EXPECT_TRUE(control) << error;
+    return control ? control->state : ppc::controls::ControlState{};
+  };
+  const auto before = tree();
+  ASSERT_GT(before.items.size(), 4u);
+  ASSERT_EQ(before.items[4].text, u"Add Ringtone");
+  ASSERT_EQ(before.items[4].state_image, 1);
+  tap_item(kTree, 4);
+  press_key(VK_SPACE);
+  ASSERT_EQ(tree().items[4].state_image, 2);
+  press_ok();
+  std::string error;
+  auto list = ppc::controls::foreground_control(*device_, kAppList, error);
+  ASSERT_TRUE(list) << error;
+  EXPECT_EQ(list->state.items.size(), 256u);
+  press_ok();
+  auto stored = device_->registry().query_value(suite_key(*device_), u"NoOfApp");
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value().data, (std::vector<std::uint8_t>{0, 1, 0, 0}));
+  EXPECT_FALSE(device_->registry().query_value(suite_key(*device_), u"App256").ok());
 }
 
 }  // namespace
