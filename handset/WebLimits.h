@@ -23,6 +23,8 @@ struct WebLimits {
   std::size_t max_waiting = 64;
   // Open connections, busy or not; one more is answered 503 and closed.
   std::size_t max_connections = 128;
+  // Open connections from one address, so that one client cannot take every place.
+  std::size_t max_per_client = 32;
 };
 
 }  // namespace handset

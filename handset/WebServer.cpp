@@ -298,6 +298,7 @@ void WebServer::stop() {
   for (Job& job : waiting) close_socket(job.connection.fd);
   for (auto& worker : workers_) worker.join();
   workers_.clear();
+  per_client_.clear();
   for (Connection& connection : handed_back_) close_socket(connection.fd);
   handed_back_.clear();
   ::close(wake_fd_);
@@ -320,6 +321,10 @@ void WebServer::poll_loop() {
     }
     const auto now = Clock::now();
     for (Connection& connection : returned) {
+      if (connection.state == Connection::State::Finished) {
+        finish(connection);
+        continue;
+      }
       if (connection.state == Connection::State::Writing) {
         connection.deadline = now + limits_.write_deadline;
         connections.push_back(std::move(connection));
@@ -330,7 +335,7 @@ void WebServer::poll_loop() {
       // A client may have sent its next request with the last one.
       const Step step = advance(connection);
       if (step == Step::Keep) connections.push_back(std::move(connection));
-      if (step == Step::Close) close_socket(connection.fd);
+      if (step == Step::Close) finish(connection);
     }
 
     // Out of descriptors, the listener stays readable: it waits a while instead of spinning.
@@ -368,7 +373,7 @@ void WebServer::poll_loop() {
       // Bytes that keep trickling in do not move the deadline.
       if (step == Step::Keep && after >= connection.deadline) step = expire(connection);
       if (step == Step::Keep) next.push_back(std::move(connection));
-      if (step == Step::Close) close_socket(connection.fd);
+      if (step == Step::Close) finish(connection);
     }
     connections.swap(next);
     if (fds[1].revents & POLLIN) accept_all(connections);
@@ -380,7 +385,10 @@ void WebServer::poll_loop() {
 
 void WebServer::accept_all(std::vector<Connection>& connections) {
   for (;;) {
-    const int fd = ::accept4(svr_sock_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    const int fd = ::accept4(svr_sock_, reinterpret_cast<sockaddr*>(&address), &size,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK)
@@ -397,8 +405,14 @@ void WebServer::accept_all(std::vector<Connection>& connections) {
       close_socket(fd);  // even the refusals are over their bound
       continue;
     }
+    int port = 0;
+    connection.peer = numeric_name(address, size, port);
+    std::size_t& from_client = per_client_[connection.peer];
     if (open >= limits_.max_connections)
       refuse(connection, 503, "the simulator has too many connections open; try again");
+    else if (from_client >= limits_.max_per_client)
+      refuse(connection, 503, "too many connections from your address; try again");
+    ++from_client;
     connections.push_back(std::move(connection));
   }
 }
@@ -538,14 +552,19 @@ void WebServer::serve(Job& job) {
   connection.close_after = !answered || closed || last || connection.peer_closed;
   const bool alive = send_now(connection.fd, connection.out, connection.out_sent);
   const bool done = connection.out_sent == connection.out.size();
-  if (!alive || stopping_ || (done && connection.close_after)) {
-    close_socket(connection.fd);
-  } else {
+  if (!alive || stopping_ || (done && connection.close_after))
+    connection.state = Connection::State::Finished;
+  else
     connection.state = done ? Connection::State::Idle : Connection::State::Writing;
-    if (done) connection.out.clear();
-    hand_back(std::move(connection));
-  }
+  if (done) connection.out.clear();
+  hand_back(std::move(connection));
   --busy_;
+}
+
+void WebServer::finish(Connection& connection) {
+  if (auto it = per_client_.find(connection.peer); it != per_client_.end() && --it->second == 0)
+    per_client_.erase(it);
+  close_socket(connection.fd);
 }
 
 void WebServer::hand_back(Connection connection) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "WebLimits.h"
@@ -65,7 +66,9 @@ class WebServer : public httplib::Server {
     int fd = -1;
     std::string in;  // bytes received and not yet part of an answered request
     std::chrono::steady_clock::time_point deadline;
-    enum class State { Idle, Reading, Writing, Draining } state = State::Idle;
+    // Finished: a worker is done with it, and the poller closes it.
+    enum class State { Idle, Reading, Writing, Draining, Finished } state = State::Idle;
+    std::string peer;          // the client's address
     bool peer_closed = false;  // the client sent its last byte
     bool continued = false;    // "100 Continue" sent for the request being read
     std::size_t served = 0;    // requests answered
@@ -91,6 +94,8 @@ class WebServer : public httplib::Server {
   // Past its deadline: a request still arriving is answered 408, an idle connection closed.
   Step expire(Connection& connection);
   void refuse(Connection& connection, int status, const std::string& message);
+  // Closes a connection the poller is done with and gives its client's place back.
+  void finish(Connection& connection);
   void worker_loop();
   void serve(Job& job);
   void hand_back(Connection connection);
@@ -102,6 +107,7 @@ class WebServer : public httplib::Server {
   std::atomic<bool> stopping_{false};
   std::atomic<std::size_t> busy_{0};                           // connections the workers hold
   std::chrono::steady_clock::time_point accept_paused_until_;  // poller only
+  std::unordered_map<std::string, std::size_t> per_client_;    // poller only: open connections
   std::thread poller_;
   std::vector<std::thread> workers_;
 

@@ -7,6 +7,7 @@
 // deadline would never arrive at all.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -79,8 +80,15 @@ TEST(FrameRequest, FindsWhereARequestEndsOrWhyItCannot) {
 // A client socket that speaks raw bytes, to be as slow, silent or wrong as a test needs.
 class RawClient {
  public:
-  explicit RawClient(int port) {
+  // `from`: the loopback address the client comes from (all of 127.0.0.0/8 is loopback).
+  explicit RawClient(int port, const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in source{};
+      source.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &source.sin_addr);
+      if (::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) return;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -319,6 +327,38 @@ TEST_F(WebFrontTest, ConnectionsOverTheBoundAreAnswered503) {
   open.clear();
   for (int i = 0; i < 100 && status_of(answer) != 200; ++i) answer = get("/hello");
   EXPECT_EQ(status_of(answer), 200) << answer;
+}
+
+// One client may not take every place: past its own bound it is refused, and another client is
+// still served.
+TEST_F(WebFrontTest, OneClientCannotTakeEveryConnection) {
+  WebLimits limits = patient_server();
+  limits.max_per_client = 3;
+  start(limits);
+  std::vector<std::unique_ptr<RawClient>> hog;
+  for (int i = 0; i < 3; ++i) hog.push_back(std::make_unique<RawClient>(port_, "127.0.0.1"));
+  std::string refused;
+  for (int i = 0; i < 100 && status_of(refused) != 503; ++i) {
+    RawClient more(port_, "127.0.0.1");
+    more.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    refused = more.read_to_end();
+  }
+  EXPECT_EQ(status_of(refused), 503) << refused;
+  EXPECT_NE(refused.find("from your address"), std::string::npos) << refused;
+  RawClient other(port_, "127.0.0.2");
+  ASSERT_TRUE(other.connected());
+  other.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  const std::string served = other.read_to_end();
+  EXPECT_EQ(status_of(served), 200) << served;
+  // Its places come back as its connections close.
+  hog.clear();
+  std::string again;
+  for (int i = 0; i < 100 && status_of(again) != 200; ++i) {
+    RawClient more(port_, "127.0.0.1");
+    more.send("GET /hello HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    again = more.read_to_end();
+  }
+  EXPECT_EQ(status_of(again), 200) << again;
 }
 
 TEST_F(WebFrontTest, RequestsOverTheWaitingBoundAreAnswered503) {
