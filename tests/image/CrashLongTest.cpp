@@ -18,5 +18,10 @@ TEST(CrashLong, AFirstOpeningKilledAnywhereIsDoneAgainAtTheNext) {
   run_first_opening_kills(dir.path(), 120, 0);
 }
 
+TEST(CrashLong, AFirstBootKilledAnywhereLeavesTheSuitesProfilesWholeAfterTheNext) {
+  ppc::test::TempDir dir;
+  run_first_boot_kills(dir.path(), 100, 0);
+}
+
 }  // namespace
 }  // namespace image_test

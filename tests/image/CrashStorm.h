@@ -23,4 +23,9 @@ void run_kill_storms(const std::filesystem::path& image, const StormPlan& plan);
 // image must open and hold exactly the default image a finished first opening makes.
 void run_first_opening_kills(const std::filesystem::path& folder, int rounds, std::uint64_t seed);
 
+// Kills the first boot of a new image (the suite's first run writing its default profiles) at
+// random moments, `rounds` times; after each, the next boot must leave the same phone and
+// divert profiles a first boot that was never cut short leaves.
+void run_first_boot_kills(const std::filesystem::path& folder, int rounds, std::uint64_t seed);
+
 }  // namespace image_test

@@ -19,5 +19,10 @@ TEST(Crash, AFirstOpeningKilledAnywhereIsDoneAgainAtTheNext) {
   run_first_opening_kills(dir.path(), 8, 0);
 }
 
+TEST(Crash, AFirstBootKilledAnywhereLeavesTheSuitesProfilesWholeAfterTheNext) {
+  ppc::test::TempDir dir;
+  run_first_boot_kills(dir.path(), 6, 0);
+}
+
 }  // namespace
 }  // namespace image_test
