@@ -1,12 +1,14 @@
 // The business card: the owner's fields (any UTF-16 units, each at most its width) become a
 // vCard whose encoded lines hold only printable ASCII and decode back to the fields' units; a
-// card that does not fit its buffer is refused whole, never cut or overrun.
+// card that does not fit its buffer is refused whole, never cut or overrun. And the contact made
+// from a text message's sender (any length) and the names typed for it.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "contacts/AddSender.h"
 #include "contacts/BusinessCard.h"
 
 namespace {
@@ -155,5 +157,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text.size() >= 11 && text.compare(text.size() - 11, 11, "\r\nEND:VCARD") == 0,
                "the card's last line");
   }
+
+  static WCHAR first[600], last[600], sender[1200];
+  in.text(first, 599);
+  in.text(last, 599);
+  in.text(sender, 1199);
+  static SenderContact contact;
+  BuildSenderContact(first, last, sender, contact);
+  FUZZ_CHECK(contact.count >= 0 && contact.count <= 4, "a contact has at most four properties");
+  const auto* begin = reinterpret_cast<const char*>(&contact);
+  const auto* end = begin + sizeof contact;
+  for (int i = 0; i < contact.count; ++i) {
+    const auto* text = reinterpret_cast<const char*>(contact.properties[i].val.lpwstr);
+    FUZZ_CHECK(text >= begin && text < end, "a property's text lies in the record");
+  }
+  for (const WCHAR* field : {contact.firstName, contact.lastName, contact.mobile}) {
+    std::size_t n = 0;
+    while (n < 256 && field[n]) ++n;
+    FUZZ_CHECK(n < 256, "a contact's field ends inside it");
+  }
+  std::size_t n = 0;
+  while (n < sizeof contact.fileAs / sizeof(WCHAR) && contact.fileAs[n]) ++n;
+  FUZZ_CHECK(n < sizeof contact.fileAs / sizeof(WCHAR), "the file-as name ends inside it");
+  (void)IsPhoneNumberText(sender);
   return 0;
 }
