@@ -23,23 +23,26 @@ const std::vector<KeyEntry>& keys() {
   static const std::vector<KeyEntry> table = [] {
     const std::u16string suite = u"Software\\Kivo\\KivoPlus";
     std::vector<KeyEntry> t;
-    t.push_back({Root::CurrentUser, suite,
-                 {u"Settings", u"OPTION", u"ShowDate", u"fwdProfile", u"phnProfile", u"NoOfApp",
-                  u"appchg", u"Opr", u"Flags", u"BTRY", u"MEM", u"AVAIL", u"fwdinprogress",
-                  nullptr}});
+    t.push_back(
+        {Root::CurrentUser,
+         suite,
+         {u"Settings", u"OPTION", u"ShowDate", u"fwdProfile", u"phnProfile", u"NoOfApp", u"appchg",
+          u"Opr", u"Flags", u"BTRY", u"MEM", u"AVAIL", u"fwdinprogress", nullptr}});
     for (char16_t n = u'0'; n <= u'7'; ++n)
-      t.push_back({Root::CurrentUser, suite + u"\\P" + n,
-                   {u"Name", u"Sound", u"SYSVOL", u"PHNVOL", u"RINGTYPE", u"VIBRATE",
-                    u"CALLVIBRATE"}});
+      t.push_back(
+          {Root::CurrentUser,
+           suite + u"\\P" + n,
+           {u"Name", u"Sound", u"SYSVOL", u"PHNVOL", u"RINGTYPE", u"VIBRATE", u"CALLVIBRATE"}});
     for (char16_t n = u'0'; n <= u'7'; ++n)
-      t.push_back({Root::CurrentUser, suite + u"\\C" + n,
-                   {u"Name", u"ALL", u"NA", u"NOANS", u"BUSY"}});
+      t.push_back(
+          {Root::CurrentUser, suite + u"\\C" + n, {u"Name", u"ALL", u"NA", u"NOANS", u"BUSY"}});
     t.push_back({Root::CurrentUser, u"ControlPanel\\Owner", {u"Owner", u"Notes"}});
-    t.push_back({Root::CurrentUser, u"ControlPanel\\SoundCategories\\Ring",
-                 {u"InitVol", u"Directory"}});
+    t.push_back(
+        {Root::CurrentUser, u"ControlPanel\\SoundCategories\\Ring", {u"InitVol", u"Directory"}});
     t.push_back({Root::CurrentUser, u"ControlPanel\\Sounds\\RingTone0", {u"Sound", u"Script"}});
     t.push_back({Root::LocalMachine, u"Software\\Microsoft\\Clock\\0", {u"AlarmFlags"}});
-    t.push_back({Root::CurrentUser, u"Software\\Microsoft\\MessengerService",
+    t.push_back({Root::CurrentUser,
+                 u"Software\\Microsoft\\MessengerService",
                  {u"PasswordMSN Messenger Service"}});
     t.push_back({Root::CurrentUser, u"MUI", {u"CurLang"}});
     t.push_back({Root::LocalMachine, u"SOFTWARE\\Microsoft\\Shell\\Rai\\:fuzz", {u"1"}});
@@ -110,8 +113,9 @@ void store(ppc::kernel::Device& device, Input& in) {
     if ((kind & 7) == 7)
       (void)ppc::fs::remove(device, kShortcutPath);
     else
-      (void)ppc::fs::put_file(device, kShortcutPath,
-                              std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+      (void)ppc::fs::put_file(
+          device, kShortcutPath,
+          std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     return;
   }
   auto created = registry.create_key(Registry::root(key.root), key.path);

@@ -2,8 +2,8 @@
 // Today screen with the suite's item, the resident program), and for each input the values are
 // stored (see FuzzRecords.h) and the device runs two and a half seconds of virtual time, in which
 // the Today screen asks the item whether it changed and the item reads, and repaints from, what
-// was stored. The modules are not followed for coverage, but the sanitizers see every fault in them;
-// the device must keep running.
+// was stored. The modules are not followed for coverage, but the sanitizers see every fault in
+// them; the device must keep running.
 #include <cstdint>
 #include <cstdio>
 #include <memory>

@@ -49,7 +49,8 @@ void load_everything() {
   for (int index = -1; index <= kDivertProfileCount; ++index) {
     DivertProfile record;
     ReadDivertProfile(index, record);
-    for (const auto* field : {&record.name, &record.all, &record.na, &record.busy, &record.noAnswer})
+    for (const auto* field :
+         {&record.name, &record.all, &record.na, &record.busy, &record.noAnswer})
       FUZZ_CHECK(ends_inside(*field), "a divert field ends inside its field");
   }
 

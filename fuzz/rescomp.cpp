@@ -66,14 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       break;
     default: {
-      const auto kind = data[0] % 3 == 1 ? rescomp::PixelArtKind::Icon : rescomp::PixelArtKind::Bitmap;
+      const auto kind =
+          data[0] % 3 == 1 ? rescomp::PixelArtKind::Icon : rescomp::PixelArtKind::Bitmap;
       try {
         const auto images = rescomp::parse_pixel_art(text, "fuzz.icon", kind);
         FUZZ_CHECK(!images.empty(), "a pixel-art file holds an image");
         for (const auto& image : images) {
           FUZZ_CHECK(image.width > 0 && image.height > 0, "an image has a size");
-          FUZZ_CHECK(image.pixels.size() ==
-                         static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height),
+          FUZZ_CHECK(image.pixels.size() == static_cast<std::size_t>(image.width) *
+                                                static_cast<std::size_t>(image.height),
                      "an image holds every pixel");
         }
         if (kind == rescomp::PixelArtKind::Bitmap) FUZZ_CHECK(images.size() == 1, "one bitmap");

@@ -48,7 +48,8 @@ void check_line(const handset::ScriptLine& line) {
   const std::size_t at = t.size() >= 2 && (t[0] == "reg" || t[0] == "expect") ? 2 : 0;
   if (at && t.size() >= at + 1) {
     if (auto key = handset::parse_key_path(t[at])) {
-      FUZZ_CHECK(key->path.empty() || key->path.back() != u'\\', "a key path has no trailing slash");
+      FUZZ_CHECK(key->path.empty() || key->path.back() != u'\\',
+                 "a key path has no trailing slash");
     }
   }
   if (at && t.size() >= at + 3) {
@@ -57,6 +58,13 @@ void check_line(const handset::ScriptLine& line) {
     DWORD type = 0;
     std::vector<std::uint8_t> bytes;
     const std::string problem = handset::encode_value(t[at + 2], data, type, bytes);
+    FUZZ_CHECK(problem.size() < 300, "a value's error quotes the value short");
+    if (problem.empty() && t[at + 2] == "dword" &&
+        (data[0].rfind("0x", 0) == 0 || data[0].rfind("0X", 0) == 0)) {
+      FUZZ_CHECK(data[0].size() > 2 &&
+                     data[0].find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos,
+                 "a 0x dword is hex digits only");
+    }
     if (problem.empty()) {
       if (type == REG_DWORD) FUZZ_CHECK(bytes.size() == 4, "a dword is four bytes");
       if (type == REG_SZ || type == REG_MULTI_SZ)

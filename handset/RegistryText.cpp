@@ -1,7 +1,9 @@
 #include "RegistryText.h"
 
+#include <cctype>
 #include <cstdio>
 
+#include "Script.h"
 #include "kernel/Text.h"
 
 namespace handset {
@@ -50,19 +52,23 @@ std::string encode_value(const std::string& type, const std::vector<std::string>
       std::size_t used = 0;
       long long v;
       if (t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0) {
+        // The conversion would also take a blank or a sign after the 0x ("0x-1" as 0xffffffff).
+        if (t.size() == 2 || !std::isxdigit(static_cast<unsigned char>(t[2])))
+          return "not a number: \"" + quote_short(t) + "\"";
         v = static_cast<long long>(std::stoull(t.substr(2), &used, 16));
         used += 2;
       } else {
         v = std::stoll(t, &used, 10);
       }
-      if (used != t.size()) return "not a number: \"" + t + "\"";
-      if (v < -2147483648LL || v > 0xFFFFFFFFLL) return "not a 32-bit number: \"" + t + "\"";
+      if (used != t.size()) return "not a number: \"" + quote_short(t) + "\"";
+      if (v < -2147483648LL || v > 0xFFFFFFFFLL)
+        return "not a 32-bit number: \"" + quote_short(t) + "\"";
       const auto u = static_cast<std::uint32_t>(v);
       reg_type = REG_DWORD;
       for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
       return "";
     } catch (...) {
-      return "not a number: \"" + t + "\"";
+      return "not a number: \"" + quote_short(t) + "\"";
     }
   }
   if (type == "binary") {
@@ -92,7 +98,8 @@ std::string encode_value(const std::string& type, const std::vector<std::string>
     bytes.push_back(0);
     return "";
   }
-  return "unknown value type \"" + type + "\" (sz, dword, binary, multi_sz, expand_sz)";
+  return "unknown value type \"" + quote_short(type) +
+         "\" (sz, dword, binary, multi_sz, expand_sz)";
 }
 
 std::string describe_value(DWORD type, const std::vector<std::uint8_t>& bytes) {
