@@ -17,6 +17,13 @@ namespace {
 constexpr DWORD kAlarmPollMs = 50;
 constexpr DWORD kAlarmGiveUpMs = 10'000;
 constexpr UINT kMessengerSignInCommand = 204;
+// The messenger's sign-in dialog is looked for again this often, and no longer than this after
+// the sign-in command: a messenger that takes its time must be let run, and one that never
+// shows the dialog (it was signed in meanwhile, so the command signed it out) must not keep
+// the program looking for ever.
+constexpr DWORD kSignInPollMs = 50;
+constexpr DWORD kSignInGiveUpMs = 10'000;
+DWORD signInStartedAt = 0;  // GUI thread only
 
 struct DialogSearch {
   int childId;
@@ -168,6 +175,7 @@ void MessengerSignInStep(int step) {
   if (step == 0) {
     if (!IsWindow(messenger) || messengerSignInPending.load()) return;
     signInReturnWindow = GetForegroundWindow();
+    signInStartedAt = GetTickCount();
     PostMessageW(messenger, WM_COMMAND, kMessengerSignInCommand, 0);
     PostMessageW(mainWindow, MSG_MESSENGER_SIGNIN, 1, 0);
   } else if (step == 1) {
@@ -176,7 +184,9 @@ void MessengerSignInStep(int step) {
     GetWindowTextW(messenger, title, 257);
     HWND dialog = FindWindowW(u"Dialog", title);
     if (!dialog) {
-      // The sign-in dialog is not up yet: look again on the next turn of the queue.
+      // The sign-in dialog is not up yet: look again on a later turn of the queue.
+      if (GetTickCount() - signInStartedAt >= kSignInGiveUpMs) return;
+      Sleep(kSignInPollMs);
       PostMessageW(mainWindow, MSG_MESSENGER_SIGNIN, 1, 0);
       return;
     }
