@@ -107,6 +107,13 @@ BOOL blit(Gdi& gdi, HDC destination, Rect target, bool dst_mirror_x, bool dst_mi
     painter->copy(target.top_left(), *pixels, source_rect);
     return TRUE;
   }
+  if (code == 0xCC && !mirror_y && source_rect.width() == 1 &&
+      target.height() == source_rect.height() && pixels->is_monochrome() == out.is_monochrome()) {
+    // One column stretched sideways, as gradients are drawn: every row is a fill (mirroring a
+    // single column changes nothing).
+    painter->stretch_column(target, *pixels, source_rect.left, source_rect.top);
+    return TRUE;
+  }
   const DeviceContext& dst_ref = *dst;
   painter->transfer(target, *pixels, source_rect, mirror_x, mirror_y,
                     [&](Rgb s, Rgb d, Point) -> std::optional<Rgb> {

@@ -85,6 +85,21 @@ void Painter::copy(Point at, const Surface& source, const Rect& source_rect) {
   }
 }
 
+void Painter::stretch_column(const Rect& destination, const Surface& source, int source_x,
+                             int source_top) {
+  if (source_x < 0 || source_x >= source.width()) return;
+  const Rect target = destination.translated(origin_);
+  for (const Rect& piece : clip_.rects()) {
+    const Rect r = piece.intersected(target);
+    for (int y = r.top; y < r.bottom; ++y) {
+      const long long sy = static_cast<long long>(source_top) + (y - target.top);
+      if (sy < 0 || sy >= source.height()) continue;
+      surface_->fill_rect({r.left, y, r.right, y + 1},
+                          source.pixel(source_x, static_cast<int>(sy)));
+    }
+  }
+}
+
 void Painter::copy_masked(Point at, const Surface& source, const std::uint8_t* mask,
                           std::optional<Rgb> colour) {
   const Rect target = Rect::from_size(at, source.size()).translated(origin_);

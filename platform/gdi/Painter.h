@@ -105,6 +105,10 @@ class Painter {
   // corner at `at` (painter coordinates), row by row. What transfer() does with a combine that
   // returns the source pixel, when both surfaces have the same depth.
   void copy(Point at, const Surface& source, const Rect& source_rect);
+  // One column of `source` (x = `source_x`, rows from `source_top` on) stretched across
+  // `destination` (painter coordinates) without vertical scaling: each row a fill. What
+  // transfer() does with a source one pixel wide and a combine that returns the source pixel.
+  void stretch_column(const Rect& destination, const Surface& source, int source_x, int source_top);
   // The unscaled copy of all of `source` with its top-left corner at `at`, only where `mask`
   // (one byte a pixel, non-zero to copy, rows of source.width() bytes) says so; with `colour`,
   // that colour is written instead of the source's pixels.

@@ -25,20 +25,18 @@ Rgb Surface::quantize(Rgb colour) const {
 }
 
 void Surface::fill_span(Rgb* out, std::size_t count, Rgb value) {
-  // A plain loop stays scalar at -O2; a block of eight words is stored with vector moves (two
-  // 16-byte stores on baseline x86-64, one 32-byte store where AVX is on).
-  using Block [[gnu::vector_size(32)]] = Rgb;
-  const Block block = {value, value, value, value, value, value, value, value};
+  // A plain loop stays scalar at -O2. A block of four words is one 16-byte vector store on every
+  // x86-64; sixteen words go per round, then single blocks, then the last words one by one.
+  using Block [[gnu::vector_size(16)]] = Rgb;
+  const Block block = Block{} + value;  // the word in every lane
   constexpr std::size_t kWords = sizeof(Block) / sizeof(Rgb);
-  for (; count >= 2 * kWords; count -= 2 * kWords, out += 2 * kWords) {
+  for (; count >= 4 * kWords; count -= 4 * kWords, out += 4 * kWords) {
     std::memcpy(out, &block, sizeof block);
     std::memcpy(out + kWords, &block, sizeof block);
+    std::memcpy(out + 2 * kWords, &block, sizeof block);
+    std::memcpy(out + 3 * kWords, &block, sizeof block);
   }
-  if (count >= kWords) {
-    std::memcpy(out, &block, sizeof block);
-    count -= kWords;
-    out += kWords;
-  }
+  for (; count >= kWords; count -= kWords, out += kWords) std::memcpy(out, &block, sizeof block);
   for (; count > 0; --count) *out++ = value;
 }
 

@@ -28,7 +28,8 @@ bool TodayBackground::ready(SIZE size) {
   HDC screen = GetDC(nullptr);
   if (!screen) return false;
   // A bitmap made for the screen keeps full colour, so the copies are the fills' exact pixels.
-  bitmap_ = CreateCompatibleBitmap(screen, size.cx, size.cy);
+  // Each row has one colour, so one column of the screen's height serves every column.
+  bitmap_ = CreateCompatibleBitmap(screen, 1, size.cy);
   dc_ = bitmap_ ? CreateCompatibleDC(screen) : nullptr;
   ReleaseDC(nullptr, screen);
   if (!dc_) {
@@ -37,7 +38,7 @@ bool TodayBackground::ready(SIZE size) {
   }
   previous_ = SelectObject(dc_, bitmap_);
   size_ = size;
-  const RECT all{0, 0, size.cx, size.cy};
+  const RECT all{0, 0, 1, size.cy};
   art::fill_today_background(dc_, all, 0, size.cy);
   return true;
 }
@@ -60,7 +61,8 @@ void TodayBackground::paint(HDC dc, const RECT& rect, POINT origin, SIZE size) {
     art::fill_today_background(dc, area, origin.y, size.cy);
     return;
   }
-  BitBlt(dc, left, top, right - left, bottom - top, dc_, left + origin.x, top + origin.y, SRCCOPY);
+  StretchBlt(dc, left, top, right - left, bottom - top, dc_, 0, top + origin.y, 1, bottom - top,
+             SRCCOPY);
   // Whatever lies beyond the screen's edges (an item reaching past them) continues the rows.
   const RECT rest[] = {{area.left, area.top, area.right, top},
                        {area.left, bottom, area.right, area.bottom},

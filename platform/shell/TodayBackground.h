@@ -1,7 +1,8 @@
-// The Today screen's background kept as a picture: drawn once per screen size into a bitmap of
-// the Today program's own, then copied wherever the screen or an item needs it. The gradient is
-// a fill per row; a copy moves whole rows, so a repaint of the whole screen on every status
-// change costs a copy rather than a few hundred fills.
+// The Today screen's background kept as a picture: every row has one colour, so it is drawn once
+// per screen size into a bitmap one pixel wide, which is stretched sideways wherever the screen
+// or an item needs it. Drawn with the API, the gradient is a brush and a fill per row; the stretch
+// is one call whose rows the drawing code fills directly, so a repaint of the whole screen on
+// every status change costs little (and the picture a few hundred bytes).
 #pragma once
 
 #include "ppc/gdi.h"

@@ -103,6 +103,29 @@ TEST(RowCopy, ColourIntoMonochromeIsReducedPixelByPixel) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(mono.pixel(x, y), mono.quantize(source.pixel(x, y)));
 }
 
+// A column one pixel wide stretched sideways (how gradients are drawn) fills each row with that
+// row's pixel, mirrored or not, as the per-pixel transfer does; rows past the source stay.
+TEST(RowCopy, AStretchedColumnMatchesTheTransferOfEachPixel) {
+  const Surface source = numbered({5, 9});
+  Region clip;
+  clip.unite(Rect{0, 0, 12, 20});
+  clip.unite(Rect{14, 3, 30, 8});
+  const Rect destination{-3, 1, 27, 14};  // reaches past the surface's left edge
+  for (bool mirror_x : {false, true}) {
+    for (int source_top : {0, -2, 4}) {
+      Surface expected(Size{30, 20}, 0xABCDEF);
+      Surface actual = expected;
+      Painter slow(expected, clip, {1, 2});
+      slow.transfer(destination, source, Rect{3, source_top, 4, source_top + 13}, mirror_x, false,
+                    [](Rgb s, Rgb, Point) -> std::optional<Rgb> { return s; });
+      Painter fast(actual, clip, {1, 2});
+      fast.stretch_column(destination, source, 3, source_top);
+      EXPECT_TRUE(actual == expected) << "mirror " << mirror_x << " top " << source_top;
+      EXPECT_FALSE(actual == Surface(Size{30, 20}, 0xABCDEF));
+    }
+  }
+}
+
 // An icon drawn at its own size goes through the row copies; drawn at another size, through the
 // per-pixel transfer. Both must agree with the per-pixel rule, here written out as a transfer.
 TEST(RowCopy, IconsAtTheirOwnSizeMatchThePixelRuleInEveryMode) {
