@@ -11,7 +11,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "kernel/Current.h"
+#include "kernel/Process.h"
+#include "kernel/Thread.h"
 #include "kernel/Trace.h"
+#include "ppc/user.h"
+#include "user/Messaging.h"
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -38,8 +43,30 @@ ObjectEntry objects[kObjects];
 int object_count = 0;
 std::atomic_flag objects_lock = ATOMIC_FLAG_INIT;
 
+struct Range {
+  std::uintptr_t begin = 0, end = 0;
+  bool holds(std::uintptr_t pc) const { return pc >= begin && pc < end; }
+};
 // The trace's record function: blocks made inside it are the simulator's, not a program's.
-std::uintptr_t trace_begin = 0, trace_end = 0;
+Range trace_record;
+// Where the platform calls a window procedure: a block made inside a procedure that is not a
+// module's own (the Today screen's, a control's) belongs to the thread's program.
+Range window_call, call_window_proc;
+
+// Whether the calling simulated thread belongs to the resident program.
+bool on_resident_thread() {
+  ppc::kernel::Thread* thread = ppc::kernel::current_thread_or_null();
+  if (!thread) return false;
+  const std::u16string& path = thread->process().path();
+  const std::u16string_view name = u"kivoplus.exe";
+  if (path.size() < name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char16_t c = path[path.size() - name.size() + i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != name[i]) return false;
+  }
+  return true;
+}
 
 bool contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
 
@@ -107,10 +134,15 @@ Attribution attribute() {
   _Unwind_Backtrace(collect_frame, &frames);
   Attribution result;
   bool past_allocator = false;
+  bool in_platform_procedure = false;
   for (int i = 0; i < frames.count; ++i) {
     const std::uintptr_t pc = frames.pc[i];
-    if (pc >= trace_begin && pc < trace_end) return {};
-    if (result.owner != kNobody) continue;  // only the trace can still take the block away
+    if (trace_record.holds(pc)) return {};
+    if (result.owner != kNobody || in_platform_procedure) continue;
+    if (window_call.holds(pc) || call_window_proc.holds(pc)) {
+      in_platform_procedure = true;
+      continue;
+    }
     const Object kind = object_of(reinterpret_cast<const void*>(pc - 1));
     const bool module = kind == Object::Resident || kind == Object::Plugin;
     if (!past_allocator && kind != Object::Allocator) {
@@ -119,6 +151,8 @@ Attribution attribute() {
     }
     if (module) result.owner = kind == Object::Resident ? kResident : kPlugin;
   }
+  if (in_platform_procedure && result.owner == kNobody && on_resident_thread())
+    result.owner = kResident;
   return result;
 }
 
@@ -211,6 +245,25 @@ void forget(void* block) {
   remove(block);
 }
 
+// The member pointer of a non-virtual function holds the function's address.
+template <typename Member>
+void* address_of(Member member) {
+  void* address = nullptr;
+  static_assert(sizeof member >= sizeof address);
+  std::memcpy(&address, &member, sizeof address);
+  return address;
+}
+
+Range range_of(void* address) {
+  Dl_info info;
+  ElfW(Sym)* symbol = nullptr;
+  if (!address ||
+      !dladdr1(address, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol)
+    return {};
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  return {begin, begin + symbol->st_size};
+}
+
 }  // namespace
 
 void start() {
@@ -218,23 +271,16 @@ void start() {
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (table == MAP_FAILED) return;
   slots = static_cast<Slot*>(table);
-  // The member pointer of a non-virtual function holds the function's address.
-  auto record = &ppc::kernel::Trace::record;
-  void* address = nullptr;
-  static_assert(sizeof record >= sizeof address);
-  std::memcpy(&address, &record, sizeof address);
-  if (address) {
-    Dl_info info;
-    ElfW(Sym)* symbol = nullptr;
-    if (dladdr1(address, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) && symbol) {
-      trace_begin = reinterpret_cast<std::uintptr_t>(address);
-      trace_end = trace_begin + symbol->st_size;
-    }
-  }
+  trace_record = range_of(address_of(&ppc::kernel::Trace::record));
+  window_call = range_of(address_of(&ppc::user::Messaging::call));
+  call_window_proc = range_of(reinterpret_cast<void*>(&CallWindowProcW));
   tracking = true;
 }
 
-bool trace_excluded() { return trace_end > trace_begin; }
+bool trace_excluded() {
+  return trace_record.end > trace_record.begin && window_call.end > window_call.begin &&
+         call_window_proc.end > call_window_proc.begin;
+}
 
 Usage usage() {
   TableLock lock;
