@@ -9,7 +9,7 @@ DEBIAN_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev li
 # What the browser tests need besides: Chromium and Node.js (npm comes with Debian's own package).
 TEST_PACKAGES := chromium nodejs
 
-.PHONY: all deps install-packages browser-deps configure build run serve screenshot test test-asan test-tsan bench crash-long fuzz clean
+.PHONY: all deps install-packages browser-deps configure build run serve screenshot test test-asan test-tsan bench crash-long fuzz soak clean
 
 all: build
 
@@ -53,10 +53,14 @@ screenshot: configure
 
 # The labels (a ctest regular expression) of the long runs that `make test` leaves out; each
 # has a target of its own.
-LONG_LABELS := crash-long
+LONG_LABELS := crash-long|benchmark
 
 test: build browser-deps
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure -LE '$(LONG_LABELS)'
+
+# Seven simulated days of random use, run twice (label benchmark; some minutes).
+soak: build
+	ctest --test-dir $(BUILD) --output-on-failure -L benchmark
 
 # Many kill storms on device images (some minutes).
 crash-long: build

@@ -31,7 +31,7 @@ echo "bench: an idle simulated day of the full handset (wall time)..."
 modes="refresh watch status paint idle-paint"
 echo "bench: instruction counts under callgrind ($modes)..."
 for mode in $modes; do
-  ( valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+  ( PPC_MODULES_FROM_FILE=1 valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
       --callgrind-out-file="$out/callgrind.$mode" "$bin/ppc_measure" "$mode" \
       > "$out/$mode.txt" 2> "$out/$mode.log"
     echo $? > "$out/$mode.rc" ) &

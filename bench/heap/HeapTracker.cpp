@@ -257,8 +257,8 @@ void* address_of(Member member) {
 Range range_of(void* address) {
   Dl_info info;
   ElfW(Sym)* symbol = nullptr;
-  if (!address ||
-      !dladdr1(address, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) || !symbol)
+  if (!address || !dladdr1(address, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) ||
+      !symbol)
     return {};
   const auto begin = reinterpret_cast<std::uintptr_t>(address);
   return {begin, begin + symbol->st_size};

@@ -88,9 +88,8 @@ int paints(int count) {
   print("calls", count);
   print("host_paints", static_cast<double>(bench::counts.host_paints.load()));
   print("item_paints", static_cast<double>(bench::counts.item_paints.load()));
-  return bench::counts.host_paints.load() == count && bench::counts.item_paints.load() == count
-             ? 0
-             : 1;
+  return bench::counts.host_paints.load() == count && bench::counts.item_paints.load() == count ? 0
+                                                                                                : 1;
 }
 
 // Every repaint of the Today screen the idle device makes by itself (after each status tick).

@@ -43,9 +43,7 @@ class Collecting {
   Collecting& operator=(const Collecting&) = delete;
 };
 
-bool is_paint_message(UINT message) {
-  return message == WM_PAINT || message == WM_ERASEBKGND;
-}
+bool is_paint_message(UINT message) { return message == WM_PAINT || message == WM_ERASEBKGND; }
 
 LRESULT pass_measured(WNDPROC original, HWND w, UINT m, WPARAM wp, LPARAM lp) {
   Collecting collecting;
@@ -98,9 +96,9 @@ LRESULT item_probe(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 LRESULT resident_probe(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   const Probe now = probe.load();
-  if (m == WM_TIMER && ((now == Probe::Watch && wp == kWatchTimer) ||
-                        (now == Probe::Status &&
-                         (wp == kStatusSteadyTimer || wp == kStatusFastTimer)))) {
+  if (m == WM_TIMER &&
+      ((now == Probe::Watch && wp == kWatchTimer) ||
+       (now == Probe::Status && (wp == kStatusSteadyTimer || wp == kStatusFastTimer)))) {
     const LRESULT result = pass_measured(resident_original, w, m, wp, lp);
     counts.calls.fetch_add(1);
     return result;

@@ -12,18 +12,18 @@ namespace bench {
 
 enum class Probe {
   None,
-  Refresh,  // the item's answer to the host's refresh query
-  Watch,    // the resident program's watch tick
-  Status,   // the resident program's status tick
-  Paint,    // a full repaint of the Today screen while armed
+  Refresh,    // the item's answer to the host's refresh query
+  Watch,      // the resident program's watch tick
+  Status,     // the resident program's status tick
+  Paint,      // a full repaint of the Today screen while armed
   IdlePaint,  // every repaint of the Today screen the device makes by itself
 };
 
 struct ProbeCounts {
   std::atomic<long> calls{0};
-  std::atomic<long> changed{0};      // refresh queries answered "changed"
-  std::atomic<long> host_paints{0};  // the Today screen's own WM_PAINT
-  std::atomic<long> item_paints{0};  // the item's WM_PAINT
+  std::atomic<long> changed{0};              // refresh queries answered "changed"
+  std::atomic<long> host_paints{0};          // the Today screen's own WM_PAINT
+  std::atomic<long> item_paints{0};          // the item's WM_PAINT
   std::atomic<long> unarmed_host_paints{0};  // the screen's own paints outside the armed moments
 };
 
