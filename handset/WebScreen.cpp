@@ -262,7 +262,6 @@ bool WebScreen::start(const std::string& address, int port, std::string& error,
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   server_ = std::move(server);
-  address_ = address;
   closing_ = false;
   install_routes();
   if (!server_->start(address, port, error)) {
@@ -284,6 +283,8 @@ void WebScreen::stop() {
     jobs.swap(jobs_);
   }
   for (auto& job : jobs) job->done.set_value("the simulator is stopping");
+  // Taking the lock once orders the flag before any waiter's next look at it, so that none
+  // misses the wake-up between its check and its sleep.
   { std::lock_guard lock(screen_mutex_); }
   frame_changed_.notify_all();
   server_->stop();

@@ -135,7 +135,6 @@ class WebScreen {
 
   ppc::kernel::Device& device_;
   std::unique_ptr<WebServer> server_;
-  std::string address_;
   int port_ = 0;
   std::string access_token_;
   std::atomic<bool> quit_{false};

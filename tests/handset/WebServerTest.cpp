@@ -251,6 +251,14 @@ TEST_F(WebFrontTest, ImpossibleLengthsAreAnsweredAtOnce) {
     EXPECT_NE(answer.find(c.message), std::string::npos) << answer;
     EXPECT_TRUE(client.closed()) << c.length_field;
   }
+  // A POST without a length has no body, and is not read until the client gives up.
+  {
+    RawClient bare(port_);
+    bare.send("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const std::string answer = bare.read_answer();
+    EXPECT_EQ(status_of(answer), 200) << answer;
+    EXPECT_NE(answer.find("Content-Length: 0\r\n"), std::string::npos) << answer;
+  }
   // A length within the bound is read and answered as usual.
   RawClient client(port_);
   client.send("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4\r\n\r\nsome");
