@@ -172,8 +172,11 @@ CEOID CeWriteRecordProps(HANDLE handle, CEOID record, WORD count, CEPROPVAL* val
       return 0;
     }
   }
-  const CEOID written = ppc::pim::current_pim().write_record(database->database(), record, writes);
-  if (!written) call.fail(record ? ERROR_INVALID_PARAMETER : ERROR_DISK_FULL);
+  PimStore& store = ppc::pim::current_pim();
+  const CEOID written = store.write_record(database->database(), record, writes);
+  // A store that refuses writes (a device on a full disk) says so for a record that exists too.
+  if (!written)
+    call.fail(record && !store.refuses_writes() ? ERROR_INVALID_PARAMETER : ERROR_DISK_FULL);
   return written;
 }
 
@@ -290,8 +293,9 @@ BOOL CeDeleteRecord(HANDLE handle, CEOID record) {
   ApiCall call;
   auto database = database_of(call, handle);
   if (!database) return FALSE;
-  if (!ppc::pim::current_pim().delete_record(database->database(), record)) {
-    call.fail(ERROR_INVALID_PARAMETER);
+  PimStore& store = ppc::pim::current_pim();
+  if (!store.delete_record(database->database(), record)) {
+    call.fail(store.refuses_writes() ? ERROR_DISK_FULL : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   return TRUE;

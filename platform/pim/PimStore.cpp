@@ -96,6 +96,7 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
       error = "the personal information store " + name + " was never set up";
       return nullptr;
     }
+    store->refuses_writes_ = true;
     return store;
   }
   const std::string set_id = "PRAGMA application_id = " + std::to_string(kApplicationId);
@@ -106,8 +107,9 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
   }
   // An empty store standing in for one that cannot be written refuses every write, so that
   // nothing seems kept that would be gone at the next start.
-  if (access == registry::Access::ReadOnly && !store->exec("PRAGMA query_only = 1")) {
-    return failed("cannot be set up");
+  if (access == registry::Access::ReadOnly) {
+    if (!store->exec("PRAGMA query_only = 1")) return failed("cannot be set up");
+    store->refuses_writes_ = true;
   }
   return store;
 }

@@ -55,6 +55,9 @@ class PimStore {
   PimStore(const PimStore&) = delete;
   PimStore& operator=(const PimStore&) = delete;
 
+  // Whether every write fails because the store was opened read-only.
+  bool refuses_writes() const { return refuses_writes_; }
+
   // Databases. 0 when there is none of that name (or the store failed).
   CEOID find_database(std::u16string_view name);
   bool database_exists(CEOID database);
@@ -88,6 +91,7 @@ class PimStore {
   bool prepare(registry::SqliteStatement& statement, const char* sql);
 
   sqlite3* db_ = nullptr;
+  bool refuses_writes_ = false;
 };
 
 }  // namespace ppc::pim

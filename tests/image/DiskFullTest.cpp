@@ -18,6 +18,9 @@
 #include "fs/FileSystemLevers.h"
 #include "kernel/Text.h"
 #include "ppc/files.h"
+#include "ppc/heap.h"
+#include "ppc/kernel.h"
+#include "ppc/pim.h"
 #include "ppc/registry.h"
 #include "registry/Registry.h"
 #include "registry/RegistryLevers.h"
@@ -74,7 +77,39 @@ void expect_kept(Device& device, const Acknowledged& acked) {
 struct Refusals {
   LONG set_value = 0, create_key = 0;
   DWORD create_file = 0, delete_file = 0, copy_file = 0;
+  DWORD change_contact = 0, add_contact = 0;
+  std::u16string contact_name;  // the contact written before the disk filled, as read now
 };
+
+CEPROPVAL text_property(CEPROPID id, const char16_t* value) {
+  CEPROPVAL v{};
+  v.propid = id;
+  v.val.lpwstr = const_cast<LPWSTR>(value);
+  return v;
+}
+
+HANDLE open_contacts() {
+  CEOID oid = 0;
+  return CeOpenDatabase(&oid, const_cast<LPWSTR>(u"Contacts Database"), 0, 0, nullptr);
+}
+
+// The file-as name of the first contact; empty when there is none.
+std::u16string first_contact_name() {
+  HANDLE db = open_contacts();
+  if (db == INVALID_HANDLE_VALUE) return u"";
+  std::u16string name;
+  WORD count = 1;
+  CEPROPID id = PIMPR_FILEAS;
+  BYTE* buffer = nullptr;
+  DWORD size = 0;
+  if (CeReadRecordProps(db, CEDB_ALLOWREALLOC, &count, &id, &buffer, &size)) {
+    const auto* value = reinterpret_cast<const CEPROPVAL*>(buffer);
+    if (!(value->wFlags & CEDB_PROPNOTFOUND)) name = value->val.lpwstr;
+    LocalFree(buffer);
+  }
+  CloseHandle(db);
+  return name;
+}
 
 // Tries a change of each kind from a program on the device.
 Refusals try_changes(Device& device) {
@@ -100,6 +135,15 @@ Refusals try_changes(Device& device) {
     }
     if (!DeleteFileW(file_path(0).c_str())) r.delete_file = GetLastError();
     if (!CopyFileW(file_path(0).c_str(), u"\\Fill\\copy.bin", TRUE)) r.copy_file = GetLastError();
+    r.contact_name = first_contact_name();
+    HANDLE contacts = open_contacts();
+    CEOID first = 0;
+    if (contacts != INVALID_HANDLE_VALUE) first = CeSeekDatabase(contacts, CEDB_SEEK_BEGINNING, 0, nullptr);
+    CEPROPVAL renamed[] = {text_property(PIMPR_FILEAS, u"Renamed")};
+    if (!first || !CeWriteRecordProps(contacts, first, 1, renamed)) r.change_contact = GetLastError();
+    CEPROPVAL added[] = {text_property(PIMPR_FILEAS, u"Added")};
+    if (!CeWriteRecordProps(contacts, 0, 1, added)) r.add_contact = GetLastError();
+    if (contacts != INVALID_HANDLE_VALUE) CloseHandle(contacts);
     return DWORD{0};
   });
   return r;
@@ -130,6 +174,7 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
   Acknowledged acked;
   LONG registry_error = ERROR_SUCCESS;
   DWORD file_error = ERROR_SUCCESS, copy_error = ERROR_SUCCESS;
+  bool contact_written = false;
   {
     OpenedImage opened = open_image(image);
     ASSERT_NE(opened.device, nullptr) << opened.error;
@@ -140,6 +185,10 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
       RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Fill", 0, nullptr, 0, 0, nullptr, &key,
                       nullptr);
       CreateDirectoryW(u"\\Fill", nullptr);
+      HANDLE contacts = open_contacts();
+      CEPROPVAL contact[] = {text_property(PIMPR_FILEAS, u"Lee, Ann")};
+      contact_written = contacts != INVALID_HANDLE_VALUE && CeWriteRecordProps(contacts, 0, 1, contact);
+      if (contacts != INVALID_HANDLE_VALUE) CloseHandle(contacts);
       // A value and a file in turn, until both are refused.
       for (int i = 0; i < 5000 && (registry_error == ERROR_SUCCESS || file_error == ERROR_SUCCESS);
            ++i) {
@@ -175,6 +224,7 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
     EXPECT_EQ(registry_error, LONG{ERROR_DISK_FULL});
     EXPECT_EQ(file_error, DWORD{ERROR_DISK_FULL});
     EXPECT_EQ(copy_error, DWORD{ERROR_DISK_FULL});
+    ASSERT_TRUE(contact_written);
     ASSERT_GT(acked.values, 0);
     ASSERT_GT(acked.files, 0);
     EXPECT_FALSE(ppc::fs::exists(device, u"\\Fill\\copy.bin"));
@@ -204,6 +254,10 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
     EXPECT_EQ(refused.create_file, DWORD{ERROR_DISK_FULL});
     EXPECT_EQ(refused.delete_file, DWORD{ERROR_DISK_FULL});
     EXPECT_EQ(refused.copy_file, DWORD{ERROR_DISK_FULL});
+    EXPECT_EQ(refused.change_contact, DWORD{ERROR_DISK_FULL});
+    EXPECT_EQ(refused.add_contact, DWORD{ERROR_DISK_FULL});
+    EXPECT_EQ(refused.contact_name, u"Lee, Ann");
+    EXPECT_EQ(try_changes(device).contact_name, u"Lee, Ann");  // nothing was changed
     EXPECT_GE(count_events(device, "registry.write-failed", "call", "RegSetValueExW"), 1u);
     EXPECT_GE(count_events(device, "registry.write-failed", "call", "RegCreateKeyExW"), 1u);
     EXPECT_GE(count_events(device, "file.write-failed", "call", "CreateFileW"), 1u);
@@ -258,6 +312,9 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
     EXPECT_EQ(allowed.create_key, LONG{ERROR_SUCCESS});
     EXPECT_EQ(allowed.create_file, DWORD{ERROR_SUCCESS});
     EXPECT_EQ(allowed.delete_file, DWORD{ERROR_SUCCESS});
+    EXPECT_EQ(allowed.contact_name, u"Lee, Ann");
+    EXPECT_EQ(allowed.change_contact, DWORD{ERROR_SUCCESS});
+    EXPECT_EQ(allowed.add_contact, DWORD{ERROR_SUCCESS});
     EXPECT_TRUE(device.trace().events_of("registry.write-failed").empty());
     shut_down(opened.device);
   }
