@@ -86,7 +86,7 @@ bench: configure
 # merged into fuzz/corpus/TARGET). A fault stops that target; its input is left in
 # build/fuzz/findings/ and the run fails at the end. FUZZ_TARGETS picks some targets.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= reg_text script shortcut vcard rescomp registry_loaders handset_values device_path
+FUZZ_TARGETS ?= reg_text script script_run shortcut vcard rescomp registry_loaders handset_values device_path
 FUZZ_MERGE ?= 0
 fuzz: deps
 	@$(MAKE) --no-print-directory install-packages PACKAGES="clang libclang-rt-dev"

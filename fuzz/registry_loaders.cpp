@@ -4,10 +4,12 @@
 // file (see FuzzRecords.h), then every loader runs on a simulated thread of one device.
 // Whatever was stored, each loader keeps its text fields terminated inside their buffers and its
 // numbers in their ranges.
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "FuzzDevice.h"
@@ -33,7 +35,93 @@ bool ends_inside(const WCHAR (&text)[N]) {
   return false;
 }
 
+std::atomic<bool>* const kSettingsFlags[] = {
+    &showAlarmIcon,        &showGprsIcon,       &showForwardIcon,      &showDivertProfileIcon,
+    &showPhoneProfileIcon, &showBatteryIcon,    &showMemoryIcon,       &showExplorerIcon,
+    &showCardIcon,         &showCalculatorIcon, &enableAddSender,      &messengerAfterCall,
+    &enableDivertProfiles, &showMessengerIcon,  &messengerOnNewGprs,   &showNotesIcon,
+    &largeIcons,           &showDate,           &vibrateOnCallResponse};
+
+struct SettingsState {
+  bool flags[sizeof kSettingsFlags / sizeof kSettingsFlags[0]];
+  int phoneProfile, divertProfile;
+  bool operator==(const SettingsState&) const = default;
+};
+
+SettingsState settings_now() {
+  SettingsState state{};
+  for (std::size_t i = 0; i < sizeof kSettingsFlags / sizeof kSettingsFlags[0]; ++i)
+    state.flags[i] = kSettingsFlags[i]->load();
+  state.phoneProfile = currentPhoneProfile;
+  state.divertProfile = currentDivertProfile;
+  return state;
+}
+
+bool same_text(const WCHAR* a, const WCHAR* b) {
+  int i = 0;
+  for (; a[i] && a[i] == b[i]; ++i) {
+  }
+  return a[i] == b[i];
+}
+
+bool same_profile(const PhoneProfile& a, const PhoneProfile& b) {
+  return same_text(a.name, b.name) && same_text(a.sound, b.sound) && a.sysVol == b.sysVol &&
+         a.phnVol == b.phnVol && a.ringType == b.ringType && a.vibrate == b.vibrate &&
+         a.callVibrate == b.callVibrate;
+}
+
+bool same_divert(const DivertProfile& a, const DivertProfile& b) {
+  return same_text(a.name, b.name) && same_text(a.all, b.all) && same_text(a.na, b.na) &&
+         same_text(a.busy, b.busy) && same_text(a.noAnswer, b.noAnswer);
+}
+
+// What was loaded, saved and loaded again is what was loaded: nothing is lost or changed on the
+// way through the registry, whatever the first load started from.
+void check_round_trips() {
+  const SettingsState settings = settings_now();
+  SaveSettings();
+  for (std::atomic<bool>* flag : kSettingsFlags) *flag = false;
+  LoadSettings();
+  vibrateOnCallResponse = settings.flags[sizeof kSettingsFlags / sizeof kSettingsFlags[0] - 1];
+  FUZZ_CHECK(settings_now() == settings, "the settings read back as they were saved");
+
+  for (int index = 0; index < kPhoneProfileCount; ++index) {
+    LoadPhoneProfile(index);
+    const PhoneProfile loaded = LoadedPhoneProfile;
+    FUZZ_CHECK(SavePhoneProfile(index), "a phone profile is saved whole");
+    LoadPhoneProfile(index);
+    FUZZ_CHECK(same_profile(LoadedPhoneProfile, loaded), "a phone profile reads back as saved");
+  }
+  for (int index = 0; index < kDivertProfileCount; ++index) {
+    LoadDivertProfile(index);
+    const DivertProfile loaded = LoadedDivertProfile;
+    SaveDivertProfile(index);
+    DivertProfile again;
+    ReadDivertProfile(index, again);
+    FUZZ_CHECK(same_divert(again, loaded), "a divert profile reads back as saved");
+  }
+
+  LoadShortcutList();
+  std::vector<std::u16string> entries;
+  for (int i = 0; i < shortcutList.count; ++i)
+    entries.push_back(ShortcutAt(i) ? std::u16string(ShortcutAt(i)) : std::u16string());
+  SaveShortcutList();
+  FreeShortcutList();
+  LoadShortcutList();
+  // An empty list is saved with the count 0, which the next start reads as "no list yet".
+  if (!entries.empty()) {
+    FUZZ_CHECK(shortcutList.count == static_cast<int>(entries.size()),
+               "the shortcut list keeps its length");
+    for (int i = 0; i < shortcutList.count; ++i) {
+      const std::u16string again = ShortcutAt(i) ? std::u16string(ShortcutAt(i)) : std::u16string();
+      FUZZ_CHECK(again == entries[static_cast<std::size_t>(i)], "a shortcut reads back as saved");
+    }
+  }
+  FreeShortcutList();
+}
+
 void load_everything() {
+  for (std::atomic<bool>* flag : kSettingsFlags) *flag = false;
   currentPhoneProfile = 0;
   currentDivertProfile = -1;
   LoadSettings();
@@ -105,6 +193,8 @@ void load_everything() {
   FUZZ_CHECK(ends_inside(command), "a shortcut's command ends inside its buffer");
   for (IconSize size : {IconSize::Small, IconSize::Large})
     if (HICON icon = ShortcutIconForLink(fuzz::kFuzzShortcut, size)) DestroyIcon(icon);
+
+  check_round_trips();
 }
 
 }  // namespace
