@@ -178,6 +178,11 @@ void Device::thread_exited(Thread& thread, DWORD exit_code) {
       // The threads keep their process alive through a reference; drop the cycle.
       for (auto& t : process.threads) finished_threads_.push_back(t);
       process.threads.clear();
+    } else if (!first) {
+      // A program that lives long and starts a thread per event must not keep every ended one
+      // (with its message queue); the first thread stays, it decides when the process ends. A
+      // handle to the thread keeps the object, so its exit code can still be read.
+      std::erase_if(process.threads, [&](const auto& t) { return t.get() == &thread; });
     }
     // Close the handles before anyone else runs: a program waiting for this one to end must
     // find its named objects gone. Object destructors never take the kernel lock.

@@ -1,6 +1,11 @@
 // Processes, exit codes, named mutexes and the clock seen by programs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <mutex>
+
+#include "kernel/Current.h"
+#include "kernel/Device.h"
 #include "kernel/Process.h"
 #include "ppc/kernel.h"
 #include "support/TestDevice.h"
@@ -97,6 +102,42 @@ TEST(Process, ExitOfTheFirstThreadEndsTheOthers) {
   EXPECT_TRUE(info->ended);
   EXPECT_EQ(info->exit_code, 3u);
   EXPECT_TRUE(device->scheduler().threads().empty());
+}
+
+// A long-lived program that starts a short thread per event (a hook, a worker) keeps only its
+// running threads; an ended one can still be asked for its exit code through its handle.
+TEST(Process, EndedThreadsAreNotKeptWhileTheProcessRuns) {
+  auto device = make_device();
+  static constexpr int kWorkers = 20;
+  DWORD worker_code = 0;
+  std::size_t kept = 0;
+  DWORD pid = 0;
+  const DWORD code = run_in_process(*device, [&] {
+    pid = GetCurrentProcessId();
+    HANDLE last = nullptr;
+    for (int i = 0; i < kWorkers; ++i) {
+      HANDLE worker = CreateThread(
+          nullptr, 0,
+          [](LPVOID n) -> DWORD {
+            return 40 + static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(n));
+          },
+          reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(i)), 0, nullptr);
+      if (!worker || WaitForSingleObject(worker, INFINITE) != WAIT_OBJECT_0) return DWORD{1};
+      if (last) CloseHandle(last);
+      last = worker;
+    }
+    Sleep(10);
+    {
+      std::lock_guard lock(ppc::kernel::current_device().kernel_lock());
+      kept = ppc::kernel::current_device().find_process(pid)->threads.size();
+    }
+    GetExitCodeThread(last, &worker_code);
+    CloseHandle(last);
+    return DWORD{0};
+  });
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(kept, 1u) << "ended threads stayed with the running process";
+  EXPECT_EQ(worker_code, 40u + kWorkers - 1);
 }
 
 TEST(Process, LocalTimeAdvancesWithTheVirtualClock) {
