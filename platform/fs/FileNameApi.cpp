@@ -86,7 +86,7 @@ PPCAPI BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIf
   ppc::kernel::checkpoint();
   if (existingFileName == nullptr || newFileName == nullptr) return report(ERROR_PATH_NOT_FOUND);
   return report_change("CopyFileW", newFileName,
-                       ppc::fs::current_files().copy(existingFileName, newFileName,
-                                                     failIfExists ? ppc::fs::IfExists::Fail
-                                                                  : ppc::fs::IfExists::Replace));
+                       ppc::fs::current_files().copy(
+                           existingFileName, newFileName,
+                           failIfExists ? ppc::fs::IfExists::Fail : ppc::fs::IfExists::Replace));
 }

@@ -49,8 +49,8 @@ Result<OpenedFile> FileSystem::open(std::u16string_view path, const OpenRequest&
     return Failure{ERROR_INVALID_PARAMETER};
   }
   // Refusing changes, only reading opens of existing files go through.
-  if (refusal_ != ERROR_SUCCESS && ((access & GENERIC_WRITE) || request.creation == CREATE_NEW ||
-                                    truncates(request.creation))) {
+  if (refusal_ != ERROR_SUCCESS &&
+      ((access & GENERIC_WRITE) || request.creation == CREATE_NEW || truncates(request.creation))) {
     return Failure{refusal_};
   }
   Result<DevicePath> parsed = DevicePath::parse(path);

@@ -53,8 +53,8 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
     rc = sqlite3_open_v2(":memory:", &db,
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   } else {
-    rc = registry::open_sqlite(file, read_only ? registry::Access::ReadOnly
-                                               : registry::Access::ReadWrite,
+    rc = registry::open_sqlite(file,
+                               read_only ? registry::Access::ReadOnly : registry::Access::ReadWrite,
                                !read_only, &db);
   }
   const std::string name = file.empty() ? std::string(":memory:") : file.string();
@@ -64,7 +64,8 @@ std::unique_ptr<PimStore> PimStore::open(const std::filesystem::path& file, std:
     const bool space = registry::failed_for_space(db, rc);
     if (out_of_space) *out_of_space = space;
     error = "the personal information store " + name + " " + what +
-            (space ? ": the disk is full" : std::string(": ") + (db ? sqlite3_errmsg(db) : "out of memory"));
+            (space ? ": the disk is full"
+                   : std::string(": ") + (db ? sqlite3_errmsg(db) : "out of memory"));
     return nullptr;
   };
   if (rc != SQLITE_OK) {

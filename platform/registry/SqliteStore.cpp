@@ -121,7 +121,8 @@ Result<SqliteStore::Opened> SqliteStore::open(const std::filesystem::path& path,
 Status SqliteStore::space_or(Status failure) const {
   if (failure.code() == ERROR_DISK_FULL || !failed_for_space(db_, SQLITE_OK)) return failure;
   // SQLite's own words for it would be "disk I/O error".
-  return {ERROR_DISK_FULL, "cannot open registry database " + path_.string() + ": the disk is full"};
+  return {ERROR_DISK_FULL,
+          "cannot open registry database " + path_.string() + ": the disk is full"};
 }
 
 Status SqliteStore::open_failure(const std::string& what) const {

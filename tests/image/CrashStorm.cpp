@@ -203,7 +203,8 @@ void run_kill_storms(const std::filesystem::path& image, const StormPlan& plan) 
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the storm stopped by itself with status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        << "the storm stopped by itself with status "
+        << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     ASSERT_FALSE(reports.empty()) << "the child never opened the image";
     ASSERT_EQ(reports.front().kind, kOpenedReport);
 
@@ -238,18 +239,19 @@ void run_kill_storms(const std::filesystem::path& image, const StormPlan& plan) 
         const Seen seen = look(device, k, i);
         const bool in_flight = k == next_kind && i == next_index;
         const std::int64_t old_generation = last[kind][i];
-        bool fine = old_generation == 0 ? !seen.present
-                                        : seen.present &&
-                                              seen.bytes == expected_bytes(k, i, old_generation);
+        bool fine = old_generation == 0
+                        ? !seen.present
+                        : seen.present && seen.bytes == expected_bytes(k, i, old_generation);
         if (in_flight && !fine && seen.present &&
             seen.bytes == expected_bytes(k, i, next_generation)) {
           fine = true;
           last[kind][i] = next_generation;  // it was done; later rounds build on it
         }
         EXPECT_TRUE(fine) << kind_name(kind) << " " << i << ": acknowledged generation "
-                          << old_generation << (in_flight ? " (the write under way was generation " +
-                                                                std::to_string(next_generation) + ")"
-                                                          : "")
+                          << old_generation
+                          << (in_flight ? " (the write under way was generation " +
+                                              std::to_string(next_generation) + ")"
+                                        : "")
                           << ", found " << describe(seen, k, i, first, next_generation);
       }
     }
@@ -267,8 +269,8 @@ void run_kill_storms(const std::filesystem::path& image, const StormPlan& plan) 
           << "the device sees " << ppc::kernel::to_utf8(entry.name);
     // And on the host: the opening removed what killed writes left.
     const auto leftovers = leftover_writes(image / "files");
-    EXPECT_TRUE(leftovers.empty()) << leftovers.size() << " leftovers, first "
-                                   << (leftovers.empty() ? "" : leftovers.front());
+    EXPECT_TRUE(leftovers.empty())
+        << leftovers.size() << " leftovers, first " << (leftovers.empty() ? "" : leftovers.front());
     shut_down(opened.device);
     if (::testing::Test::HasFatalFailure()) return;
   }
@@ -365,8 +367,8 @@ void run_first_opening_kills(const std::filesystem::path& folder, int rounds, st
     std::filesystem::remove_all(image, ec);
   }
   // Kills must land inside the opening, or the test shows nothing.
-  EXPECT_GE(cut_short * 4, rounds) << "only " << cut_short << " of " << rounds
-                                   << " kills cut an opening short";
+  EXPECT_GE(cut_short * 4, rounds)
+      << "only " << cut_short << " of " << rounds << " kills cut an opening short";
 }
 
 namespace {

@@ -118,16 +118,16 @@ Refusals try_changes(Device& device) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Fill", 0, 0, &key) == ERROR_SUCCESS) {
       const DWORD one = 1;
-      r.set_value = RegSetValueExW(key, u"Later", 0, REG_DWORD,
-                                   reinterpret_cast<const BYTE*>(&one), sizeof one);
+      r.set_value = RegSetValueExW(key, u"Later", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),
+                                   sizeof one);
       RegCloseKey(key);
     }
     HKEY created = nullptr;
-    r.create_key = RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Later", 0, nullptr, 0, 0,
-                                   nullptr, &created, nullptr);
+    r.create_key = RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Later", 0, nullptr, 0, 0, nullptr,
+                                   &created, nullptr);
     if (created) RegCloseKey(created);
-    HANDLE file = CreateFileW(u"\\Fill\\later.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(u"\\Fill\\later.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       r.create_file = GetLastError();
     } else {
@@ -138,9 +138,11 @@ Refusals try_changes(Device& device) {
     r.contact_name = first_contact_name();
     HANDLE contacts = open_contacts();
     CEOID first = 0;
-    if (contacts != INVALID_HANDLE_VALUE) first = CeSeekDatabase(contacts, CEDB_SEEK_BEGINNING, 0, nullptr);
+    if (contacts != INVALID_HANDLE_VALUE)
+      first = CeSeekDatabase(contacts, CEDB_SEEK_BEGINNING, 0, nullptr);
     CEPROPVAL renamed[] = {text_property(PIMPR_FILEAS, u"Renamed")};
-    if (!first || !CeWriteRecordProps(contacts, first, 1, renamed)) r.change_contact = GetLastError();
+    if (!first || !CeWriteRecordProps(contacts, first, 1, renamed))
+      r.change_contact = GetLastError();
     CEPROPVAL added[] = {text_property(PIMPR_FILEAS, u"Added")};
     if (!CeWriteRecordProps(contacts, 0, 1, added)) r.add_contact = GetLastError();
     if (contacts != INVALID_HANDLE_VALUE) CloseHandle(contacts);
@@ -187,7 +189,8 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
       CreateDirectoryW(u"\\Fill", nullptr);
       HANDLE contacts = open_contacts();
       CEPROPVAL contact[] = {text_property(PIMPR_FILEAS, u"Lee, Ann")};
-      contact_written = contacts != INVALID_HANDLE_VALUE && CeWriteRecordProps(contacts, 0, 1, contact);
+      contact_written =
+          contacts != INVALID_HANDLE_VALUE && CeWriteRecordProps(contacts, 0, 1, contact);
       if (contacts != INVALID_HANDLE_VALUE) CloseHandle(contacts);
       // A value and a file in turn, until both are refused.
       for (int i = 0; i < 5000 && (registry_error == ERROR_SUCCESS || file_error == ERROR_SUCCESS);
@@ -281,8 +284,8 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
     EXPECT_NE(traced.str().find("\"device.read-only\""), std::string::npos) << traced.str();
     EXPECT_NE(run.out.find("\"v" + std::to_string(acked.values - 1) + "\"=hex:"),
               std::string::npos);
-    const ProgramRun query = run_handset({"--device", image.string(), "reg", "query",
-                                           "HKCU\\Software\\Fill", "v0"});
+    const ProgramRun query =
+        run_handset({"--device", image.string(), "reg", "query", "HKCU\\Software\\Fill", "v0"});
     EXPECT_EQ(query.code, 0) << query.err;
     EXPECT_NE(query.out.find("v0 = "), std::string::npos) << query.out;
     // A script's changes fail with the reason in words.
@@ -292,7 +295,8 @@ TEST(DiskFull, WritesFailAndAreTracedNothingIsLostAndTheNextOpeningIsReadOnly) {
       SCOPED_TRACE(line);
       const auto script = outside.path() / "change.scn";
       std::ofstream(script) << line << "\n";
-      const ProgramRun run_script = run_handset({"--device", image.string(), "run", script.string()});
+      const ProgramRun run_script =
+          run_handset({"--device", image.string(), "run", script.string()});
       EXPECT_EQ(run_script.code, 1) << run_script.out << run_script.err;
       EXPECT_NE(run_script.err.find(reason), std::string::npos) << run_script.err;
     }

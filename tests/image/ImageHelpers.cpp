@@ -71,7 +71,8 @@ ProgramRun run_handset(const std::vector<std::string>& args) {
 }
 
 std::vector<std::uint8_t> item_bytes(int index, int generation, std::size_t base_size) {
-  const std::size_t size = base_size + static_cast<std::size_t>((index * 37 + generation * 11) % 97);
+  const std::size_t size =
+      base_size + static_cast<std::size_t>((index * 37 + generation * 11) % 97);
   std::vector<std::uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i)
     bytes[i] = static_cast<std::uint8_t>(index * 7 + generation * 13 + i);

@@ -83,7 +83,7 @@ TEST(FailedWriteTrace, RefusedChangesByNameAreTracedButNotMissingRemovalsOrExist
     attempt("CreateDirectoryW", u"\\Docs", CreateDirectoryW(u"\\Docs", nullptr));
     attempt("DeleteFileW", u"\\Docs\\gone.txt", DeleteFileW(u"\\Docs\\gone.txt"));
     attempt("RemoveDirectoryW", u"\\Gone", RemoveDirectoryW(u"\\Gone"));
-    attempt("RemoveDirectoryW", u"\\Docs", RemoveDirectoryW(u"\\Docs"));  // not empty
+    attempt("RemoveDirectoryW", u"\\Docs", RemoveDirectoryW(u"\\Docs"));      // not empty
     attempt("MoveFileW", u"\\Docs", MoveFileW(u"\\Docs\\a.txt", u"\\Docs"));  // taken
     attempt("CopyFileW", u"\\Docs\\a.txt",
             CopyFileW(u"\\Docs\\missing.txt", u"\\Docs\\a.txt", FALSE));
