@@ -22,9 +22,9 @@ std::string list(const std::vector<std::string>& lines) {
 constexpr std::size_t kHeapSlack = 64 * 1024;
 // The kernel keeps a record of every process that ended (Device::processes() lists them for the
 // driver): about 0.4 KB of heap each, and a program's first starts fill caches (glyphs, icons)
-// besides. A week of use leaves about 1 KB a started program; a leak of half that per start
-// would still show.
-constexpr std::size_t kEndedProcessRecord = 1536;
+// besides. A week of use leaves under 0.5 KB a started program; a leak of as much again per
+// start would show.
+constexpr std::size_t kEndedProcessRecord = 1024;
 
 void expect_sound(const SoakResult& r) {
   EXPECT_EQ(r.stopped, "");
