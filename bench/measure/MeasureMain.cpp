@@ -132,6 +132,10 @@ int main(int argc, char** argv) {
     }
   }
   if (mode == "idle-day") return idle_day();
+  if (!bench::under_callgrind())
+    std::fprintf(stderr,
+                 "ppc_measure: not under callgrind, so only the calls are counted (run it as "
+                 "bench/report.sh does)\n");
   if (mode == "refresh") return ticks(bench::Probe::Refresh, duration);
   if (mode == "watch") return ticks(bench::Probe::Watch, duration);
   if (mode == "status") return ticks(bench::Probe::Status, duration);
