@@ -336,14 +336,20 @@ void run_first_opening_kills(const std::filesystem::path& folder, int rounds, st
   const ImageContents reference = contents_of(reference_image);
   ASSERT_FALSE(reference.registry.empty());
 
+  // Kills must land inside the opening, or a round shows nothing. A busy machine oversleeps the
+  // delay while the child runs on, so a round whose opening finished first does not count, and
+  // the next delays are drawn from half the span: the kills move towards the opening's start
+  // until enough of them cut one short.
+  std::int64_t span = took.count() / 2 + 1;
   int cut_short = 0;
-  for (int round = 0; round < rounds; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
+  int attempts = 0;
+  const int max_attempts = rounds * 8;
+  while (cut_short < rounds && attempts < max_attempts) {
+    const int round = attempts++;
+    SCOPED_TRACE("attempt " + std::to_string(round));
     const auto image = folder / ("image" + std::to_string(round));
-    // Within the first part of an opening's usual length, so that most kills cut one short
-    // however busy the machine is.
     const std::chrono::microseconds delay{
-        static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(took.count() / 2 + 1))};
+        static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(span))};
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -358,6 +364,7 @@ void run_first_opening_kills(const std::filesystem::path& folder, int rounds, st
       ++cut_short;
     } else {
       ASSERT_EQ(WEXITSTATUS(status), 0) << "the first opening failed by itself";
+      span = span / 2 + 1;
     }
     const ImageContents seen = contents_of(image);
     EXPECT_EQ(seen.registry, reference.registry) << "the registry differs from a finished image";
@@ -366,9 +373,8 @@ void run_first_opening_kills(const std::filesystem::path& folder, int rounds, st
     std::error_code ec;
     std::filesystem::remove_all(image, ec);
   }
-  // Kills must land inside the opening, or the test shows nothing.
-  EXPECT_GE(cut_short * 4, rounds)
-      << "only " << cut_short << " of " << rounds << " kills cut an opening short";
+  EXPECT_EQ(cut_short, rounds) << "only " << cut_short << " of " << attempts
+                               << " kills cut an opening short";
 }
 
 namespace {

@@ -19,8 +19,9 @@ struct StormPlan {
 // round and seed.
 void run_kill_storms(const std::filesystem::path& image, const StormPlan& plan);
 
-// Kills the first opening of a new image at random moments, `rounds` times; after each, the
-// image must open and hold exactly the default image a finished first opening makes.
+// Kills the first opening of a new image at random moments until `rounds` kills have cut one
+// short; after each attempt, the image must open and hold exactly the default image a finished
+// first opening makes.
 void run_first_opening_kills(const std::filesystem::path& folder, int rounds, std::uint64_t seed);
 
 // Kills the first boot of a new image (the suite's first run writing its default profiles) at
