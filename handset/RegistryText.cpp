@@ -1,6 +1,5 @@
 #include "RegistryText.h"
 
-#include <cctype>
 #include <cstdio>
 
 #include "Script.h"
@@ -52,8 +51,9 @@ std::string encode_value(const std::string& type, const std::vector<std::string>
       std::size_t used = 0;
       long long v;
       if (t.rfind("0x", 0) == 0 || t.rfind("0X", 0) == 0) {
-        // The conversion would also take a blank or a sign after the 0x ("0x-1" as 0xffffffff).
-        if (t.size() == 2 || !std::isxdigit(static_cast<unsigned char>(t[2])))
+        // The conversion would also take a blank, a sign or a second 0x after the 0x ("0x-1" as
+        // 0xffffffff).
+        if (t.size() == 2 || t.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
           return "not a number: \"" + quote_short(t) + "\"";
         v = static_cast<long long>(std::stoull(t.substr(2), &used, 16));
         used += 2;
