@@ -1,6 +1,6 @@
-// The booted default device's screen, pixel for pixel, against the reference image
+// The booted default device's settled screen, pixel for pixel, against the reference image
 // tests/shell/reference/boot.png. When the look changes on purpose, rewrite the reference with
-//   PPC_UPDATE_REFERENCE=1 build/<preset>/tests/test_shell --gtest_filter='ReferenceScreen.*'
+//   PPC_UPDATE_REFERENCE=1 build/<preset>/bin/test_shell --gtest_filter='ReferenceScreen.*'
 // and look at the new image before committing it. On a mismatch the fresh screenshot is
 // written beside the test's working directory as boot.actual.png.
 #include <gtest/gtest.h>
@@ -26,6 +26,11 @@ bool updating() {
 TEST(ReferenceScreen, TheBootedDefaultDeviceLooksAsRecorded) {
   auto device = ppc::test::make_booted_device(ppc::test::Programs::Default);
   ASSERT_TRUE(device);
+  // The settled screen, after the suite's first status ticks and the phone hooks: what is drawn
+  // a few milliseconds into the boot depends on how the boot's threads happen to interleave, and
+  // moves whenever a program makes one call more or less.
+  const auto settled = device->run_for(20000);
+  ASSERT_TRUE(settled.ok()) << settled.report;
   const ppc::gdi::Surface shot = ppc::test::screen(*device);
   ASSERT_EQ(shot.size(), (ppc::gdi::Size{240, 320}));
   std::string error;
