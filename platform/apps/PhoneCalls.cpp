@@ -34,6 +34,7 @@ void call_step(Phone& phone, const CallChange& change) {
   switch (change.kind) {
     case CallChange::Kind::Incoming:
     case CallChange::Kind::Dialing:
+      finish_last_call(phone);
       phone.call = call;
       phone.last_event.clear();
       SetTimer(phone.window, kPhoneCallTimer, kPhoneCallTickMs, nullptr);
@@ -57,8 +58,19 @@ void call_step(Phone& phone, const CallChange& change) {
       KillTimer(phone.window, kPhoneCallTimer);
       KillTimer(phone.window, kPhoneConnectedTimer);
       SetTimer(phone.window, kPhoneAfterCallTimer, kPhoneAfterCallDelayMs, nullptr);
+      phone.after_call_timer = kPhoneAfterCallTimer;
       show_call(phone);
       break;
+  }
+}
+
+void finish_last_call(Phone& phone) {
+  // Sent, not called: the timers must pass through the window's procedure as when they fire.
+  // Each one's handling arms the next (10 arms 4) and clears `after_call_timer` after 4.
+  while (phone.after_call_timer) {
+    const UINT_PTR due = phone.after_call_timer;
+    SendMessageW(phone.window, WM_TIMER, due, 0);
+    if (phone.after_call_timer == due) break;  // not handled: never spin
   }
 }
 

@@ -20,6 +20,7 @@ struct Phone {
   DWORD answered_tick = 0;              // GetTickCount when it was answered
   std::u16string typed;                 // the number typed on the keypad
   std::u16string last_event;            // the state line after a call: "Call ended", ...
+  UINT_PTR after_call_timer = 0;        // timer 10 or 4 of the last call while it is still due
 };
 
 // --- The call cycle --------------------------------------------------------------------------
@@ -29,6 +30,9 @@ void call_step(Phone& phone, const telephony::CallChange& change);
 void adopt_call(Phone& phone, const telephony::Call& call);
 // Timer 1: a second of the call has passed.
 void call_clock_tick(Phone& phone);
+// Timers 10 and 4 of the last call, at once when a new call starts before they are due, so that
+// each call's cycle ends before the next begins.
+void finish_last_call(Phone& phone);
 // Timer 10: the call is over; its summary is kept.
 void after_call(Phone& phone);
 // Timer 4: the call screen closes.

@@ -53,9 +53,11 @@ void on_timer(Phone& phone, UINT_PTR id) {
       KillTimer(phone.window, kPhoneAfterCallTimer);
       after_call(phone);
       SetTimer(phone.window, kPhoneCallClosedTimer, kPhoneClosedDelayMs, nullptr);
+      phone.after_call_timer = kPhoneCallClosedTimer;
       break;
     case kPhoneCallClosedTimer:
       KillTimer(phone.window, kPhoneCallClosedTimer);
+      phone.after_call_timer = 0;
       call_screen_closed(phone);
       break;
     default: break;

@@ -19,6 +19,7 @@
 //   each second answered       1026 to the child (the call's duration)
 //   call over                  timer 1 stops; timer 10 once, a second later; then timer 4 once,
 //                              a second after that, and 1026 to the child (the idle screen)
+//   a new call before that     the last call's timer 10 and 4 at once (sent), then the new call
 // Started while a call is up (after a restart), the program picks the call up: the call clock
 // and the screen run from there, without timer 5.
 #pragma once

@@ -150,6 +150,26 @@ TEST_F(PhoneCallCycleTest, AnAnsweredCallRunsTheTimersAndScreenUpdatesInOrder) {
   EXPECT_EQ(current_call(*device), std::nullopt);
 }
 
+TEST_F(PhoneCallCycleTest, ACallRingingBeforeTheLastOneClosedEndsThatOneFirst) {
+  run(kStartupReportMs + kServicesReadyAfterMs);
+  const std::size_t from = g_count;
+  ASSERT_EQ(call_incoming(*device, u"5551234"), "");
+  run(1500);
+  ASSERT_EQ(call_answer(*device), "");
+  run(1200);
+  ASSERT_EQ(call_end(*device, CallSide::FarEnd), "");
+  run(500);  // timers 10 and 4 of this call are still due
+  ASSERT_EQ(call_incoming(*device, u"5559876"), "");
+  run(1500);
+  ASSERT_EQ(call_reject(*device), "");
+  run(5000);
+  // The first call's 10 and 4 come at once, before the second call rings, and only once: the
+  // second call is not told the first one ended while it rings.
+  const std::vector<std::string> expected = {"S1", "T1", "S3", "T5", "T1",  "S3", "T10",
+                                             "T4", "S0", "S1", "T1", "T10", "T4", "S0"};
+  EXPECT_EQ(seen(from), expected);
+}
+
 TEST_F(PhoneCallCycleTest, ARejectedCallHasNoConnectedTimerAndStillEndsWithTenThenFour) {
   run(kStartupReportMs + kServicesReadyAfterMs);
   const std::size_t from = g_count;
