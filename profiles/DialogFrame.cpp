@@ -12,11 +12,11 @@ constexpr int kBelowDialog = 50;
 
 }  // namespace
 
-bool SetUpFullScreenDialog(HWND dialog) {
+bool SetUpFullScreenDialog(HWND dialog, DWORD extraFlags) {
   SHINITDLGINFO init = {};
   init.dwMask = SHIDIM_FLAGS;
   init.hDlg = dialog;
-  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN;
+  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | extraFlags;
   if (!SHInitDialog(&init)) return false;
   SHMENUBARINFO bar = {};
   bar.cbSize = sizeof bar;

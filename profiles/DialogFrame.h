@@ -9,9 +9,10 @@
 
 enum : LONG_PTR { kStaticBold = 1, kStaticBlue = 2 };
 
-// The shell's full-screen dialog set-up (the done button and full-screen flags, 5) and an empty
-// menu bar. False when the set-up failed; the dialog then ends at once.
-bool SetUpFullScreenDialog(HWND dialog);
+// The shell's full-screen dialog set-up (the done button and full-screen flags, 5, with any
+// `extraFlags` such as putting the input panel down) and an empty menu bar. False when the
+// set-up failed; the dialog then ends at once.
+bool SetUpFullScreenDialog(HWND dialog, DWORD extraFlags = 0);
 // The WM_CTLCOLORSTATIC answer for `control`: its style bits applied to `dc` (the bold font made
 // once per dialog in `boldFont` from the control's own font, which the dialog releases with
 // ReleaseBoldFont) and the system brush for statics.

@@ -461,24 +461,10 @@ void OnSize() {
                  SWP_NOMOVE | SWP_NOZORDER);
 }
 
-bool SetUpDialog(HWND dialog) {
-  SHINITDLGINFO init = {};
-  init.dwMask = SHIDIM_FLAGS;
-  init.hDlg = dialog;
-  init.dwFlags = SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN;
-  if (!SHInitDialog(&init)) return false;
-  SHMENUBARINFO bar = {};
-  bar.cbSize = sizeof bar;
-  bar.hwndParent = dialog;
-  bar.dwFlags = SHCMBF_EMPTYBAR;
-  SHCreateMenuBar(&bar);
-  return true;
-}
-
 BOOL OnInitDialog(HWND dialog) {
   // The tree is known first: the full-screen set-up sizes the dialog, which sizes the tree.
   add.tree = GetDlgItem(dialog, kControlAddTree);
-  if (!SetUpDialog(dialog)) {
+  if (!SetUpFullScreenDialog(dialog, SHIDIF_SIPDOWN)) {
     EndDialog(dialog, 0);
     return TRUE;
   }

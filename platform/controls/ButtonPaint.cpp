@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/Button.h"
+#include "controls/CommonControl.h"
 #include "ppc/controls.h"
 
 namespace ppc::controls {
@@ -16,29 +17,9 @@ namespace {
 constexpr int kMarkSize = 13;  // the check box square and the radio circle
 constexpr int kMarkGap = 4;    // between the mark and the text
 
-std::u16string text_of(HWND window) {
-  std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 HBRUSH parent_colours(HWND button, HDC dc, UINT message) {
-  HWND parent = GetParent(button);
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent ? parent : button, message,
-                                                     reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(button)));
-  return brush ? brush : GetSysColorBrush(message == WM_CTLCOLORBTN ? COLOR_BTNFACE : COLOR_STATIC);
-}
-
-void frame(HDC dc, const RECT& r, COLORREF colour) {
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ old_pen = SelectObject(dc, pen);
-  HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, old_brush);
-  SelectObject(dc, old_pen);
-  DeleteObject(pen);
+  return parent_colour_brush(button, dc, message,
+                             message == WM_CTLCOLORBTN ? COLOR_BTNFACE : COLOR_STATIC);
 }
 
 void paint_push(HWND button, HDC dc, const RECT& r, LONG_PTR state, DWORD style) {
@@ -51,12 +32,12 @@ void paint_push(HWND button, HDC dc, const RECT& r, LONG_PTR state, DWORD style)
     FillRect(dc, &r, face);
     if (!IsWindowEnabled(button)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   }
-  frame(dc, r, GetSysColor(COLOR_WINDOWFRAME));
+  frame_rect(dc, r, GetSysColor(COLOR_WINDOWFRAME));
   if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-    frame(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
-          GetSysColor(COLOR_WINDOWFRAME));
+    frame_rect(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
+               GetSysColor(COLOR_WINDOWFRAME));
   SetBkMode(dc, TRANSPARENT);
-  const std::u16string text = text_of(button);
+  const std::u16string text = window_text(button);
   RECT area = r;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE);
@@ -123,7 +104,7 @@ void paint_check_or_radio(HWND button, HDC dc, const RECT& r, LONG_PTR state, DW
                         : RECT{box.right + kMarkGap, r.top, r.right, r.bottom};
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   SetBkMode(dc, TRANSPARENT);
-  const std::u16string text = text_of(button);
+  const std::u16string text = window_text(button);
   const UINT lines = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
   RECT measured = area;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
@@ -152,13 +133,13 @@ void paint_check_or_radio(HWND button, HDC dc, const RECT& r, LONG_PTR state, DW
 void paint_group(HWND button, HDC dc, const RECT& r) {
   HBRUSH background = parent_colours(button, dc, WM_CTLCOLORSTATIC);
   FillRect(dc, &r, background);
-  const std::u16string text = text_of(button);
+  const std::u16string text = window_text(button);
   RECT measured{0, 0, r.right - r.left, 0};
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
             DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
   const int text_height = text.empty() ? 0 : measured.bottom - measured.top;
   const int line_y = r.top + text_height / 2;
-  frame(dc, RECT{r.left, line_y, r.right, r.bottom}, GetSysColor(COLOR_WINDOWFRAME));
+  frame_rect(dc, RECT{r.left, line_y, r.right, r.bottom}, GetSysColor(COLOR_WINDOWFRAME));
   if (text.empty()) return;
   RECT label{r.left + 6, r.top, std::min(r.left + 10 + measured.right, r.right),
              r.top + text_height};

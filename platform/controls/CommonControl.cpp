@@ -77,6 +77,14 @@ SelectedFont::~SelectedFont() {
   if (old_) SelectObject(dc_, old_);
 }
 
+HBRUSH parent_colour_brush(HWND control, HDC dc, UINT message, int fallback) {
+  HWND parent = GetParent(control);
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent ? parent : control, message,
+                                                     reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(control)));
+  return brush ? brush : GetSysColorBrush(fallback);
+}
+
 void frame_rect(HDC dc, const RECT& r, COLORREF colour) {
   HPEN pen = CreatePen(PS_SOLID, 1, colour);
   HGDIOBJ old_pen = SelectObject(dc, pen);

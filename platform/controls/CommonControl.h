@@ -1,6 +1,6 @@
-// Small pieces the list-like controls share: notifying the parent (WM_NOTIFY and WM_COMMAND),
-// copying text into a caller's buffer, case-insensitive comparison of item texts, the font a
-// control draws with, and the height of one line of it.
+// Small pieces the controls share: notifying the parent (WM_NOTIFY and WM_COMMAND), copying
+// text into a caller's buffer, case-insensitive comparison of item texts, the font a control
+// draws with and the height of one line of it, frames, and the background brush the parent gives.
 #pragma once
 
 #include <string>
@@ -50,5 +50,10 @@ class SelectedFont {
 
 // Two-colour fill of a rectangle's outline, as the handset's flat frames are drawn.
 void frame_rect(HDC dc, const RECT& r, COLORREF colour);
+
+// The brush a control paints its background with: its parent's answer to `message` (one of the
+// WM_CTLCOLOR* messages; the control itself is asked when it has no parent), or the system
+// colour `fallback`'s brush when the answer is none.
+HBRUSH parent_colour_brush(HWND control, HDC dc, UINT message, int fallback);
 
 }  // namespace ppc::controls

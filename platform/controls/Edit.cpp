@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/CommonControl.h"
 #include "ppc/clipboard.h"
 #include "ppc/dialogbox.h"
 #include "ppc/edit.h"
@@ -340,11 +341,9 @@ void paint(HWND edit) {
   auto font = reinterpret_cast<HFONT>(slot(edit, kEditFontSlot));
   HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
   const bool plain = read_only(edit) || !IsWindowEnabled(edit);
-  HWND parent = GetParent(edit);
-  auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageW(parent ? parent : edit, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                   reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
-  FillRect(dc, &client, brush ? brush : GetSysColorBrush(plain ? COLOR_STATIC : COLOR_WINDOW));
+  FillRect(dc, &client,
+           parent_colour_brush(edit, dc, plain ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                               plain ? COLOR_STATIC : COLOR_WINDOW));
   if (!IsWindowEnabled(edit)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   paint_edit(edit, dc, view_of(edit));
   if (old_font) SelectObject(dc, old_font);

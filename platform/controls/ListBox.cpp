@@ -127,11 +127,7 @@ void paint(HWND list, ListBoxRecord& r) {
   if (!dc) return;
   RECT client{};
   GetClientRect(list, &client);
-  HWND parent = GetParent(list);
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent ? parent : list, WM_CTLCOLORLISTBOX,
-                                                     reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(list)));
-  FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_WINDOW));
+  FillRect(dc, &client, parent_colour_brush(list, dc, WM_CTLCOLORLISTBOX, COLOR_WINDOW));
   const RECT area = rows_area(list, r);
   r.scroll.paint(dc);
   {

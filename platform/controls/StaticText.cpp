@@ -2,19 +2,13 @@
 
 #include <string>
 
+#include "controls/CommonControl.h"
 #include "ppc/controls.h"
 #include "ppc/dialogbox.h"
 
 namespace ppc::controls {
 
 namespace {
-
-std::u16string text_of(HWND window) {
-  std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-  text.resize(
-      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
 
 DWORD style_of(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }
 bool is_icon(HWND window) { return (style_of(window) & SS_TYPEMASK) == SS_ICON; }
@@ -27,18 +21,14 @@ void paint(HWND window) {
   GetClientRect(window, &client);
   auto font = reinterpret_cast<HFONT>(GetWindowLongW(window, kStaticFontSlot));
   HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
-  HWND parent = GetParent(window);
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent ? parent : window, WM_CTLCOLORSTATIC,
-                                                     reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(window)));
-  if (!brush) brush = GetSysColorBrush(COLOR_STATIC);
+  HBRUSH brush = parent_colour_brush(window, dc, WM_CTLCOLORSTATIC, COLOR_STATIC);
   if (is_icon(window)) {
     FillRect(dc, &client, brush);
     if (auto icon = reinterpret_cast<HICON>(GetWindowLongW(window, kStaticIconSlot)))
       DrawIconEx(dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
   } else {
     if (!IsWindowEnabled(window)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    paint_static_text(dc, client, text_of(window), style_of(window), brush);
+    paint_static_text(dc, client, window_text(window), style_of(window), brush);
   }
   if (old_font) SelectObject(dc, old_font);
   EndPaint(window, &ps);

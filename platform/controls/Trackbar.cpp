@@ -163,11 +163,7 @@ void paint(HWND trackbar, TrackbarRecord& r) {
   if (!dc) return;
   RECT client{};
   GetClientRect(trackbar, &client);
-  HWND parent = GetParent(trackbar);
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent ? parent : trackbar, WM_CTLCOLORSTATIC,
-                                                     reinterpret_cast<WPARAM>(dc),
-                                                     reinterpret_cast<LPARAM>(trackbar)));
-  FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_STATIC));
+  FillRect(dc, &client, parent_colour_brush(trackbar, dc, WM_CTLCOLORSTATIC, COLOR_STATIC));
   const auto style = static_cast<DWORD>(GetWindowLongW(trackbar, GWL_STYLE));
   const Geometry g = geometry(r, SIZE{client.right, client.bottom}, style);
 
